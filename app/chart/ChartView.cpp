@@ -1,0 +1,240 @@
+#include "app/chart/ChartView.h"
+
+#include "app/wmf/WmfPaintDevice.h"
+
+#include <QDateTime>
+#include <QResizeEvent>
+#include <qcustomplot.h>
+
+#include <algorithm>
+
+namespace trelok {
+
+FileCreateError::FileCreateError(const QString& fileName)
+    : std::runtime_error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString())
+{
+}
+
+// The points of one series. QCustomPlot's container keeps them sorted by x; this subclass
+// only adds the reservation that a run of known length needs to grow without copies.
+class GraphDataStore : public QCPGraphDataContainer {
+public:
+    void reserve(std::size_t count) { mData.reserve(static_cast<qsizetype>(count)); }
+};
+
+namespace {
+
+// Replots are coalesced: a chart with millions of points takes tens of milliseconds to draw,
+// so while data keeps arriving it is redrawn at most four times a second.
+constexpr qint64 kMinReplotIntervalMs = 250;
+
+} // namespace
+
+ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<GraphDataStore> data,
+                         bool showInLegend)
+    : chart_(chart), graph_(graph), data_(std::move(data)), showInLegend_(showInLegend)
+{
+}
+
+void ChartSeries::clear()
+{
+    data_->clear();
+    chart_.dataChanged();
+}
+
+void ChartSeries::addPoint(double x, double y)
+{
+    data_->add(QCPGraphData(x, y));
+    chart_.dataChanged();
+}
+
+void ChartSeries::addPoints(const std::vector<double>& xs, const std::vector<double>& ys)
+{
+    const std::size_t n = std::min(xs.size(), ys.size());
+    if (n == 0) return;
+    QVector<QCPGraphData> points(static_cast<qsizetype>(n));
+    bool sorted = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        points[static_cast<qsizetype>(i)] = QCPGraphData(xs[i], ys[i]);
+        if (i > 0 && xs[i] < xs[i - 1]) sorted = false;
+    }
+    data_->add(points, sorted);
+    chart_.dataChanged();
+}
+
+void ChartSeries::reserve(std::size_t count) { data_->reserve(count); }
+
+void ChartSeries::setTitle(const QString& title)
+{
+    graph_->setName(title);
+    chart_.rebuildLegend();
+}
+
+QString ChartSeries::title() const { return graph_->name(); }
+
+void ChartSeries::setShowInLegend(bool show)
+{
+    showInLegend_ = show;
+    chart_.rebuildLegend();
+}
+
+std::size_t ChartSeries::count() const { return static_cast<std::size_t>(data_->size()); }
+
+double ChartSeries::x(std::size_t index) const { return data_->at(static_cast<int>(index))->key; }
+
+double ChartSeries::y(std::size_t index) const { return data_->at(static_cast<int>(index))->value; }
+
+ChartView::ChartView(QWidget* parent)
+    : QWidget(parent), plot_(new QCustomPlot(this)), title_(nullptr), foot_(nullptr)
+{
+    plot_->setGeometry(rect());
+    plot_->setBackground(Qt::white);
+    plot_->legend->setVisible(true);
+    plot_->legend->setFont(font());
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    plot_->setNoAntialiasingOnDrag(true);
+
+    replotTimer_.setSingleShot(true);
+    connect(&replotTimer_, &QTimer::timeout, this, &ChartView::replot);
+}
+
+ChartView::~ChartView() = default;
+
+ChartSeries& ChartView::addSeries(const SeriesLook& look)
+{
+    QCPGraph* graph = plot_->addGraph();
+    QSharedPointer<GraphDataStore> data(new GraphDataStore);
+    graph->setData(data.staticCast<QCPGraphDataContainer>());
+    graph->setName(look.title);
+    QPen pen(look.color);
+    pen.setWidth(look.penWidth);
+    graph->setPen(pen);
+    graph->setAdaptiveSampling(true);
+    if (look.kind == SeriesKind::Points) {
+        graph->setLineStyle(QCPGraph::lsNone);
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, look.color, look.color,
+                                               look.pointSize));
+    } else {
+        graph->setLineStyle(QCPGraph::lsLine);
+        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    }
+    series_.push_back(std::make_unique<ChartSeries>(*this, graph, std::move(data), look.showInLegend));
+    rebuildLegend();
+    return *series_.back();
+}
+
+namespace {
+
+// Puts text into a title element in the given row of the layout, creating the row for the
+// first text and removing it again when the text becomes empty.
+void setLayoutText(QCustomPlot* plot, QCPTextElement*& element, const QString& text, bool atTop)
+{
+    if (text.isEmpty()) {
+        if (element) {
+            plot->plotLayout()->remove(element);
+            plot->plotLayout()->simplify();
+            element = nullptr;
+        }
+        return;
+    }
+    if (!element) {
+        const int row = atTop ? 0 : plot->plotLayout()->rowCount();
+        plot->plotLayout()->insertRow(row);
+        element = new QCPTextElement(plot, text, QFont(plot->font().family(), 10));
+        plot->plotLayout()->addElement(row, 0, element);
+    }
+    element->setText(text);
+}
+
+} // namespace
+
+void ChartView::setTitleText(const QString& text)
+{
+    setLayoutText(plot_, title_, text, true);
+    dataChanged();
+}
+
+QString ChartView::titleText() const { return title_ ? title_->text() : QString(); }
+
+void ChartView::setFootText(const QString& text)
+{
+    setLayoutText(plot_, foot_, text, false);
+    dataChanged();
+}
+
+QString ChartView::footText() const { return foot_ ? foot_->text() : QString(); }
+
+void ChartView::setLeftAxisAutomatic(bool automatic)
+{
+    leftAutomatic_ = automatic;
+    dataChanged();
+}
+
+void ChartView::setLeftAxisMinimum(double value)
+{
+    leftMin_ = value;
+    dataChanged();
+}
+
+void ChartView::setLeftAxisMaximum(double value)
+{
+    leftMax_ = value;
+    dataChanged();
+}
+
+void ChartView::saveToMetafile(const QString& fileName)
+{
+    replotNow();
+    const QSize size = plot_->size();
+    WmfPaintDevice device(size);
+    {
+        QCPPainter painter(&device);
+        plot_->toPainter(&painter, size.width(), size.height());
+    }
+    if (!device.saveToFile(fileName)) throw FileCreateError(fileName);
+}
+
+void ChartView::replotNow()
+{
+    replotTimer_.stop();
+    replot();
+}
+
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    plot_->setGeometry(rect());
+}
+
+void ChartView::dataChanged()
+{
+    if (replotTimer_.isActive()) return;
+    const qint64 sinceLast = QDateTime::currentMSecsSinceEpoch() - lastReplotMs_;
+    replotTimer_.start(static_cast<int>(std::clamp<qint64>(kMinReplotIntervalMs - sinceLast, 0,
+                                                           kMinReplotIntervalMs)));
+}
+
+void ChartView::rebuildLegend()
+{
+    plot_->legend->clearItems();
+    for (const auto& s : series_)
+        if (s->showInLegend_) s->graph_->addToLegend();
+    dataChanged();
+}
+
+void ChartView::rescale()
+{
+    bool any = false;
+    for (const auto& s : series_) any = any || !s->data_->isEmpty();
+    if (any) plot_->rescaleAxes();
+    if (!leftAutomatic_) plot_->yAxis->setRange(leftMin_, leftMax_);
+}
+
+void ChartView::replot()
+{
+    rescale();
+    plot_->replot();
+    lastReplotMs_ = QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace trelok

@@ -1,0 +1,87 @@
+#include "app/cli/CliArguments.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace trelok::cli {
+
+namespace {
+
+// std::from_chars ignores the locale; it takes no leading '+', so one is skipped here.
+std::optional<double> ToDouble(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+} // namespace
+
+double ParseNumber(std::string_view text, std::string_view what, const std::string& usage)
+{
+    std::string normalized(text);
+    if (const auto comma = normalized.find(','); comma != std::string::npos) normalized[comma] = '.';
+    const std::optional<double> value = ToDouble(normalized);
+    if (!value)
+        throw UsageError(std::string(what) + " expects a number, got " + Quoted(text), usage);
+    return *value;
+}
+
+Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage)
+{
+    const auto comma = text.find(',');
+    const std::optional<double> re = comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(0, comma));
+    const std::optional<double> im = comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(comma + 1));
+    if (!re || !im)
+        throw UsageError(std::string(what) + " expects RE,IM (two numbers with decimal points), got " + Quoted(text),
+                         usage);
+    return {*re, *im};
+}
+
+Arguments::Arguments(const std::vector<std::string>& args, const std::vector<std::string_view>& known,
+                     std::string usage)
+    : usage_(std::move(usage))
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            positional_.push_back(arg);
+            continue;
+        }
+        bool isKnown = false;
+        for (const std::string_view name : known) isKnown = isKnown || name == arg;
+        if (!isKnown) throw UsageError("unknown option " + Quoted(arg), usage_);
+        if (i + 1 >= args.size()) throw UsageError("option " + arg + " needs a value", usage_);
+        if (options_.count(arg) != 0) throw UsageError("option " + arg + " given twice", usage_);
+        options_[arg] = args[++i];
+    }
+}
+
+bool Arguments::Has(std::string_view name) const { return options_.find(name) != options_.end(); }
+
+const std::string& Arguments::Required(std::string_view name) const
+{
+    const auto it = options_.find(name);
+    if (it == options_.end()) throw UsageError("missing option " + std::string(name), usage_);
+    return it->second;
+}
+
+std::optional<std::string> Arguments::Optional(std::string_view name) const
+{
+    const auto it = options_.find(name);
+    if (it == options_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Arguments::Forbid(std::string_view name, std::string_view reason) const
+{
+    if (Has(name)) throw UsageError(std::string(name) + " is not used " + std::string(reason), usage_);
+}
+
+} // namespace trelok::cli

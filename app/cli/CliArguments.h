@@ -1,0 +1,63 @@
+#pragma once
+// Argument parsing shared by the subcommands of trelok-cli: numbers, RE,IM pairs, options of
+// the form --name VALUE, and the usage error that every bad argument turns into.
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Complex.h"
+
+namespace trelok::cli {
+
+// A bad command line: main prints "trelok-cli: <what>" and the usage line, and exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    UsageError(const std::string& what, std::string usage)
+        : std::runtime_error(what), usage_(std::move(usage))
+    {
+    }
+    const std::string& usage() const { return usage_; }
+
+private:
+    std::string usage_;
+};
+
+// Exit status for bad arguments.
+inline constexpr int kUsageExitStatus = 2;
+
+// A finite decimal number, with a decimal point or a decimal comma ("30.5", "30,5", "+0,5",
+// "1e+4"). Throws UsageError naming `what` (an option such as "--threshold").
+double ParseNumber(std::string_view text, std::string_view what, const std::string& usage);
+
+// "RE,IM": two finite numbers with decimal points, the comma separating them.
+Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage);
+
+// The arguments of one subcommand: positional words and --name VALUE options.
+class Arguments {
+public:
+    // Splits args into positional words and the options named in `known` (each with its
+    // leading "--"); an unknown option, a missing value or a repeated option is a UsageError.
+    Arguments(const std::vector<std::string>& args, const std::vector<std::string_view>& known,
+              std::string usage);
+
+    const std::vector<std::string>& positional() const { return positional_; }
+    const std::string& usage() const { return usage_; }
+
+    bool Has(std::string_view name) const;
+    // The value of an option that must be given.
+    const std::string& Required(std::string_view name) const;
+    std::optional<std::string> Optional(std::string_view name) const;
+
+    // Rejects an option that the chosen variant of a command does not take.
+    void Forbid(std::string_view name, std::string_view reason) const;
+
+private:
+    std::vector<std::string> positional_;
+    std::map<std::string, std::string, std::less<>> options_;
+    std::string usage_;
+};
+
+} // namespace trelok::cli

@@ -1,0 +1,57 @@
+// trelok-cli: the computations of Trelok for scripts. One function per subcommand; bad
+// arguments print one line "trelok-cli: <what is wrong>" and a usage line to standard error and
+// exit with status 2, with nothing on standard output.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cli/CliArguments.h"
+#include "app/cli/EvalCommand.h"
+
+namespace {
+
+using trelok::cli::UsageError;
+
+struct Command {
+    std::string_view name;
+    int (*run)(const std::vector<std::string>& args);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"eval", &trelok::cli::RunEval, trelok::cli::kEvalUsage},
+};
+
+constexpr const char* kGeneralUsage = "usage: trelok-cli COMMAND ... (commands: eval); trelok-cli --help";
+
+void PrintHelp()
+{
+    std::printf("%s\n", kGeneralUsage);
+    for (const Command& command : kCommands) std::printf("  %s\n", command.usage);
+}
+
+int Dispatch(const std::vector<std::string>& words)
+{
+    if (words.empty()) throw UsageError("missing command", kGeneralUsage);
+    if (words[0] == "--help" || words[0] == "-h") {
+        PrintHelp();
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        if (words[0] == command.name) return command.run({words.begin() + 1, words.end()});
+    }
+    throw UsageError("unknown command '" + words[0] + "'", kGeneralUsage);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Dispatch({argv + 1, argv + argc});
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "trelok-cli: %s\n%s\n", error.what(), error.usage().c_str());
+        return trelok::cli::kUsageExitStatus;
+    }
+}

@@ -1,0 +1,29 @@
+// Program entry: the application object, the main window, the hidden viewer window, the loop.
+#include "app/Unit_Trelok.h"
+#include "app/Unit_bitmapa.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    application.setApplicationDisplayName(QStringLiteral("Trelok"));
+    try {
+        TForm1 mainWindow;
+        Form1 = &mainWindow;
+        TForm2 viewer(&mainWindow);
+        Form2 = &viewer;
+        mainWindow.show();
+        application.exec();
+        Form2 = nullptr;
+        Form1 = nullptr;
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("Trelok"), QString::fromUtf8(error.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Trelok"), QString());
+    }
+    return 0;
+}

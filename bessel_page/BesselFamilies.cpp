@@ -1,0 +1,78 @@
+#include "bessel_page/BesselFamilies.h"
+
+#include "core/Bessel.h"
+
+#include <array>
+
+namespace trelok {
+
+namespace {
+
+// −i·x, the argument at which i^n · I_n gives J_n.
+Complex MinusIX(const Complex& x) { return (-ImaginaryUnit) * x; }
+
+// i·x.
+Complex IX(const Complex& x) { return ImaginaryUnit * x; }
+
+// x + i·x.
+Complex XPlusIX(const Complex& x) { return x + ImaginaryUnit * x; }
+
+constexpr std::array<std::string_view, kBesselFamilyCount> kCaptions = {
+    "funkcje  Jn(x)       x- rzeczywiste",
+    "funkcje  In(i*x)      x- rzeczywiste",
+    "funkcje  Kn(i*x)     x- rzeczywiste",
+    "funkcje dIn(i*x)     x- rzeczywiste",
+    "funkcje   In(x+i*x)     x- rzeczywiste",
+    "funkcje  Kn(x+i*x)     x- rzeczywiste",
+};
+
+constexpr std::array<BesselFamilyFunction, kBesselFamilyCount> kFamilies = {
+    &BesselJOfX,       &BesselIOfIX,      &BesselKOfIX,
+    &BesselIDerivativeOfIX, &BesselIOfXPlusIX, &BesselKOfXPlusIX,
+};
+
+} // namespace
+
+Complex BesselJOfX(const Complex& n, const Complex& x, double threshold)
+{
+    return Pow(ImaginaryUnit, n) * BesselI(ComplexZero, n, MinusIX(x), threshold);
+}
+
+Complex BesselIOfIX(const Complex& n, const Complex& x, double threshold)
+{
+    return BesselI(ComplexZero, n, IX(x), threshold);
+}
+
+Complex BesselKOfIX(const Complex& n, const Complex& x, double threshold)
+{
+    return BesselK(ComplexZero, n, IX(x), threshold);
+}
+
+Complex BesselIDerivativeOfIX(const Complex& n, const Complex& x, double threshold)
+{
+    return BesselIDerivative(ComplexZero, n, IX(x), threshold);
+}
+
+Complex BesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold)
+{
+    return BesselI(ComplexZero, n, XPlusIX(x), threshold);
+}
+
+Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold)
+{
+    return BesselK(ComplexZero, n, XPlusIX(x), threshold);
+}
+
+BesselFamilyFunction BesselFamily(int index)
+{
+    if (index < 0 || index >= kBesselFamilyCount) return nullptr;
+    return kFamilies[static_cast<std::size_t>(index)];
+}
+
+std::string_view BesselFamilyCaption(int index)
+{
+    if (index < 0 || index >= kBesselFamilyCount) return {};
+    return kCaptions[static_cast<std::size_t>(index)];
+}
+
+} // namespace trelok

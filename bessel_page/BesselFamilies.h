@@ -1,0 +1,37 @@
+#pragma once
+// The six families of Bessel functions that the Bessel page plots against a real variable x,
+// for whole orders n, and the captions under which the family list shows them.
+#include "core/Complex.h"
+
+#include <string_view>
+
+namespace trelok {
+
+// A family value f(n, x): n and x carry zero imaginary parts. The threshold between the series
+// and the large-argument forms is passed through, so that a run is not affected by later
+// changes of the process-wide value.
+using BesselFamilyFunction = Complex (*)(const Complex& n, const Complex& x, double threshold);
+
+inline constexpr int kBesselFamilyCount = 6;
+
+// J_n(x) as i^n · I_n(−i·x) (DLMF 10.27.6), the power through the principal logarithm.
+Complex BesselJOfX(const Complex& n, const Complex& x, double threshold);
+// I_n(i·x).
+Complex BesselIOfIX(const Complex& n, const Complex& x, double threshold);
+// K_n(i·x).
+Complex BesselKOfIX(const Complex& n, const Complex& x, double threshold);
+// I′_n(i·x), the derivative taken with respect to the argument.
+Complex BesselIDerivativeOfIX(const Complex& n, const Complex& x, double threshold);
+// I_n(x + i·x).
+Complex BesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold);
+// K_n(x + i·x).
+Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
+
+// The family of the given entry of the family list (0 to 5), or nullptr for any other index.
+BesselFamilyFunction BesselFamily(int index);
+
+// The caption of the given entry of the family list (0 to 5), or an empty text for any other
+// index. UTF-8; the blanks are part of the captions.
+std::string_view BesselFamilyCaption(int index);
+
+} // namespace trelok

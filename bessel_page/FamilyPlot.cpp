@@ -1,0 +1,105 @@
+#include "bessel_page/FamilyPlot.h"
+
+#include "bessel_page/BlockEvaluation.h"
+#include "core/FloatingPointFault.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trelok {
+
+namespace {
+
+// The plot's fixed number of steps over the range.
+constexpr long double kPlotSteps = 1000.0L;
+
+// (end − start)/1000 in extended precision, stored as a double. It cannot fault: the count is
+// a non-zero constant.
+double PlotStep(double start, double end)
+{
+    return static_cast<double>((static_cast<long double>(end) - start) / kPlotSteps);
+}
+
+} // namespace
+
+PageRunResult RunFamilyPlot(const FamilyPlotInput& input, FamilyPlotSink& sink,
+                            const std::atomic<bool>& cancel, const PageRunOptions& options)
+{
+    return RunFamilyPlot(BesselFamily(input.family), input, sink, cancel, options);
+}
+
+PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input,
+                            FamilyPlotSink& sink, const std::atomic<bool>& cancel,
+                            const PageRunOptions& options)
+{
+    PageRunResult result;
+    if (family == nullptr) return result;
+
+    std::vector<int> orders;  // the checked orders, increasing; a series slot each
+    for (int n = 0; n < kPlotOrderCount; ++n)
+        if (input.orders[static_cast<std::size_t>(n)]) orders.push_back(n);
+    if (orders.empty()) return result;
+
+    detail::SampleWalk walk(input.start, input.end, PlotStep(input.start, input.end));
+    const std::size_t blockSize = std::max<std::size_t>(1, options.blockSize);
+    std::vector<double> xs;
+    std::vector<std::vector<double>> ys(orders.size());
+
+    for (;;) {
+        if (cancel.load()) {
+            result.outcome = PageRunOutcome::Cancelled;
+            return result;
+        }
+        walk.Next(xs, blockSize);
+        if (xs.empty()) return result;
+        for (auto& y : ys) y.assign(xs.size(), 0.0);
+
+        auto evaluate = [&](std::size_t i, detail::BlockFault& fault) {
+            const Complex x(xs[i], 0.0);
+            for (std::size_t slot = 0; slot < orders.size(); ++slot) {
+                const Complex n(static_cast<double>(orders[slot]), 0.0);
+                ClearFloatingPointFaults();
+                const Complex v = family(n, x, input.threshold);
+                detail::SettleValue(v);
+                std::string message = PendingFloatingPointFault();
+                if (!message.empty()) {
+                    fault.part = static_cast<int>(slot);
+                    fault.message = std::move(message);
+                    return false;
+                }
+                ys[slot][i] = input.imaginaryPart ? v.im : v.re;
+            }
+            return true;
+        };
+        const detail::BlockEvaluation evaluation =
+            detail::EvaluateBlock(xs.size(), options.threads, cancel, evaluate);
+
+        // At a faulting sample the series before the faulting one have their point too.
+        const std::size_t faultSample = evaluation.fault.sample;
+        for (std::size_t slot = 0; slot < orders.size(); ++slot) {
+            std::size_t length = evaluation.evaluated;
+            if (faultSample != detail::kNoFault && static_cast<int>(slot) < evaluation.fault.part)
+                length = faultSample + 1;
+            if (length == 0) continue;
+            std::vector<double> x(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(length));
+            std::vector<double> y = std::move(ys[slot]);
+            y.resize(length);
+            sink.AddPoints(orders[slot], std::move(x), std::move(y));
+            ys[slot] = {};
+        }
+        result.samples += evaluation.evaluated;
+        if (evaluation.evaluated > 0) sink.Progress(xs[evaluation.evaluated - 1]);
+
+        if (faultSample != detail::kNoFault) {
+            result.outcome = PageRunOutcome::Fault;
+            result.fault = evaluation.fault.message;
+            return result;
+        }
+        if (evaluation.evaluated < xs.size()) {
+            result.outcome = PageRunOutcome::Cancelled;
+            return result;
+        }
+    }
+}
+
+} // namespace trelok

@@ -1,0 +1,27 @@
+#pragma once
+// What the Bessel page's long computations share: how a run is carried out (threads, block
+// size) and how it ended.
+#include <cstddef>
+#include <string>
+
+namespace trelok {
+
+struct PageRunOptions {
+    // Threads that evaluate the function values of a block; the results do not depend on it.
+    unsigned threads = 2;
+    // Samples per delivered block: large enough that delivery and progress happen a few times a
+    // second at most, small enough that a run never holds more than a couple of blocks.
+    std::size_t blockSize = 65536;
+};
+
+enum class PageRunOutcome { Completed, Cancelled, Fault };
+
+struct PageRunResult {
+    PageRunOutcome outcome = PageRunOutcome::Completed;
+    // The floating-point fault's message (see core/FloatingPointFault.h) when outcome is Fault.
+    std::string fault;
+    // Samples whose values were delivered, counted once per sample (not per series).
+    std::size_t samples = 0;
+};
+
+} // namespace trelok

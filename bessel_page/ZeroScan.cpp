@@ -1,0 +1,190 @@
+#include "bessel_page/ZeroScan.h"
+
+#include "bessel_page/BlockEvaluation.h"
+#include "core/Bessel.h"
+#include "core/Complex.h"
+#include "core/FloatingPointFault.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trelok {
+
+namespace {
+
+enum class ScanKind { Zero, Function, Derivative };
+
+ScanKind KindOfMode(int mode)
+{
+    if (mode == 0) return ScanKind::Function;
+    if (mode == 1) return ScanKind::Derivative;
+    return ScanKind::Zero;
+}
+
+// J_μ(x) = i^μ · I_μ(−i·x) (DLMF 10.27.6), with the argument −i·x already formed.
+Complex BesselJAt(const Complex& mu, const Complex& minusIX, double threshold)
+{
+    return Pow(ImaginaryUnit, mu) * BesselI(ComplexZero, mu, minusIX, threshold);
+}
+
+// Re f at a sample x, with −i·x and ν/x formed from the complex x + 0i.
+double ScannedValueAtSample(ScanKind kind, const Complex& nu, double x, double threshold)
+{
+    if (kind == ScanKind::Zero) return 0.0;
+    const Complex cx(x, 0.0);
+    const Complex z = (-ImaginaryUnit) * cx;
+    if (kind == ScanKind::Function) return BesselJAt(nu, z, threshold).re;
+    // J_ν′ = (ν/x)·J_ν − J_(ν+1) (DLMF 10.6.2).
+    return ((nu / cx) * BesselJAt(nu, z, threshold) - BesselJAt(nu + 1.0, z, threshold)).re;
+}
+
+// Re f at an interpolated estimate x0: there −i·x0 is a complex times a double, and ν/x0
+// divides both parts of ν by the double.
+double ScannedValueAtEstimate(ScanKind kind, const Complex& nu, double x0, double threshold)
+{
+    if (kind == ScanKind::Zero) return 0.0;
+    const Complex z = (-ImaginaryUnit) * x0;
+    if (kind == ScanKind::Function) return BesselJAt(nu, z, threshold).re;
+    return ((nu / x0) * BesselJAt(nu, z, threshold) - BesselJAt(nu + 1.0, z, threshold)).re;
+}
+
+struct ScanStep {
+    double step = 0;
+    std::string fault;
+};
+
+// h = (end − start)/N in extended precision, stored as a double. N = 0 is a floating-point
+// fault: a division by zero, or an invalid operation (0/0) when start equals end; a step beyond
+// the range of doubles is an overflow. The operands
+// pass through volatile objects so that the division happens between clearing and reading the
+// fault flags.
+ScanStep ScanStepOf(double start, double end, double count)
+{
+    ClearFloatingPointFaults();
+    volatile long double span = static_cast<long double>(end) - start;
+    volatile long double steps = count;
+    volatile long double step = span / steps;
+    volatile double stored = static_cast<double>(step);  // may overflow the double range
+    ScanStep result;
+    result.fault = PendingFloatingPointFault();
+    result.step = stored;
+    return result;
+}
+
+} // namespace
+
+PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
+                          const std::atomic<bool>& cancel, const PageRunOptions& options)
+{
+    PageRunResult result;
+    const ScanStep step = ScanStepOf(input.start, input.end, input.count);
+    if (!step.fault.empty()) {
+        result.outcome = PageRunOutcome::Fault;
+        result.fault = step.fault;
+        return result;
+    }
+    const double h = step.step;
+    const ScanKind kind = KindOfMode(input.mode);
+    const Complex nu(input.order, 0.0);
+
+    detail::SampleWalk walk(input.start, input.end, h);
+    const std::size_t blockSize = std::max<std::size_t>(1, options.blockSize);
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<ZeroBracket> zeros;
+    double c = 0.0;  // the value at the current sample; 0 before the first
+
+    for (;;) {
+        if (cancel.load()) {
+            result.outcome = PageRunOutcome::Cancelled;
+            return result;
+        }
+        walk.Next(xs, blockSize);
+        if (xs.empty()) return result;
+        const std::size_t blockCount = xs.size();
+        ys.assign(xs.size(), 0.0);
+
+        auto evaluate = [&](std::size_t i, detail::BlockFault& fault) {
+            ClearFloatingPointFaults();
+            const double value = ScannedValueAtSample(kind, nu, xs[i], input.threshold);
+            detail::SettleValue(value);
+            std::string message = PendingFloatingPointFault();
+            if (!message.empty()) {
+                fault.message = std::move(message);
+                return false;
+            }
+            ys[i] = value;
+            return true;
+        };
+        const detail::BlockEvaluation evaluation =
+            detail::EvaluateBlock(xs.size(), options.threads, cancel, evaluate);
+
+        // Sequential commit: sign changes and their estimates, in sample order.
+        std::size_t committed = evaluation.evaluated;
+        std::string fault = evaluation.fault.message;
+        zeros.clear();
+        for (std::size_t i = 0; i < evaluation.evaluated; ++i) {
+            const double p = c;
+            c = ys[i];
+            if (!(static_cast<long double>(p) * c < 0)) continue;  // no sign change
+            ZeroBracket zero;
+            zero.below = static_cast<long double>(xs[i]) - h;
+            zero.before = p;
+            zero.above = xs[i];
+            zero.after = c;
+            ClearFloatingPointFaults();
+            // The zero of the line through (x − h, p) and (x, c).
+            zero.estimate = static_cast<double>(
+                xs[i] - static_cast<long double>(c) * h / (static_cast<long double>(c) - p));
+            const double value =
+                ScannedValueAtEstimate(kind, nu, zero.estimate, input.threshold);
+            detail::SettleValue(value);
+            std::string message = PendingFloatingPointFault();
+            if (!message.empty()) {
+                zero.complete = false;
+                zeros.push_back(zero);
+                committed = i + 1;
+                fault = std::move(message);
+                break;
+            }
+            zero.valueAtEstimate = value;
+            zeros.push_back(zero);
+        }
+
+        if (committed > 0) {
+            xs.resize(committed);
+            ys.resize(committed);
+            const double last = xs.back();
+            sink.AddPoints(std::move(xs), std::move(ys));
+            xs = {};
+            ys = {};
+            for (const ZeroBracket& zero : zeros) sink.AddZero(zero);
+            sink.Progress(last);
+        }
+        result.samples += committed;
+
+        if (!fault.empty()) {
+            result.outcome = PageRunOutcome::Fault;
+            result.fault = std::move(fault);
+            return result;
+        }
+        if (committed < blockCount) {
+            result.outcome = PageRunOutcome::Cancelled;
+            return result;
+        }
+    }
+}
+
+std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero,
+                                          const ZeroNumberFormatter& format)
+{
+    std::vector<std::string> lines;
+    lines.push_back(format(zero.below) + "   ---  " + format(zero.before));
+    if (!zero.complete) return lines;
+    lines.push_back(format(zero.estimate) + "  -- Bess --->  " + format(zero.valueAtEstimate));
+    lines.push_back(format(zero.above) + "   ---  " + format(zero.after));
+    lines.push_back("  -------------  ");
+    return lines;
+}
+
+} // namespace trelok

@@ -1,0 +1,253 @@
+// The Bessel page driven through its real controls.
+#include "WindowTestSupport.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+QStringList memoLines(QPlainTextEdit* memo)
+{
+    return memo->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The power series on the imaginary axis sums terms as large as e^x / sqrt(x) to a result of
+// order one, so below the threshold it keeps about 16 - x/2.3 digits; the large-argument
+// expansion above it is accurate to rounding.
+double seriesTolerance(double x) { return x < 10 ? 1e-9 : x <= 30 ? 2e-5 : 1e-12; }
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithTheStoredLayoutAndDefaults)
+{
+    EXPECT_EQ(window->windowTitle(), "Trelok elektromagnetyczne - obliczenia pomocnicze");
+    auto* pages = control<QTabWidget>("PageControl1");
+    ASSERT_EQ(pages->count(), 4);
+    const char* captions[] = {"Funkcje Bessela", "Pole dipola", "Wykresy DIB - falowod / dipol",
+                              "Rozwiazania row. przewodnictwa i falowego"};
+    const char* sheets[] = {"TabSheet2", "TabSheet4", "TabSheet1", "TabSheet3"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pages->tabText(i), QString::fromUtf8(captions[i])) << "tab " << i;
+        EXPECT_EQ(pages->widget(i)->objectName(), sheets[i]) << "tab " << i;
+    }
+    EXPECT_EQ(pages->currentIndex(), 3);
+
+    auto* family = control<QComboBox>("CB3");
+    EXPECT_FALSE(family->isEditable());
+    EXPECT_EQ(family->count(), 6);
+    EXPECT_EQ(family->currentIndex(), 1);
+    EXPECT_EQ(family->currentText(), "funkcje  In(i*x)      x- rzeczywiste");
+    EXPECT_EQ(control<QComboBox>("CB1")->currentText(), "analiza zer funcji Bessela  Jn(x)");
+    EXPECT_FALSE(control<QComboBox>("CB1")->isEditable());
+    for (const char* editable : {"ComboBox1", "CB2", "ComboBox2"})
+        EXPECT_TRUE(control<QComboBox>(editable)->isEditable()) << editable;
+
+    for (int i = 1; i <= 8; ++i) {
+        auto* box = control<QCheckBox>(QStringLiteral("CheckBox%1").arg(i).toLatin1().constData());
+        EXPECT_EQ(box->isChecked(), i <= 2) << "CheckBox" << i;
+        EXPECT_EQ(box->geometry(), QRect(8 + 24 * (i - 1), 16, 17, 17)) << "CheckBox" << i;
+    }
+    EXPECT_EQ(control<QCheckBox>("CheckBox6")->toolTip(), "rzad 5");
+    EXPECT_EQ(control<QCheckBox>("CheckBox7")->toolTip(), QString::fromUtf8("rząd 6"));
+    EXPECT_TRUE(control<QRadioButton>("RG1Item0")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("LE2")->text(), "0,01");
+    EXPECT_EQ(control<QLineEdit>("LE3")->text(), "50");
+    EXPECT_EQ(control<QComboBox>("ComboBox1")->currentText(), "30");
+    EXPECT_EQ(control<QComboBox>("CB2")->currentText(), "1e+4");
+    EXPECT_EQ(control<QComboBox>("ComboBox2")->currentText(), "5");
+    EXPECT_EQ(control<QComboBox>("ComboBox2")->itemText(8), "+0,5");
+    EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), "Memo1");
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "");
+    EXPECT_EQ(control<QWidget>("Chart1")->geometry(), QRect(16, 120, 913, 609));
+    EXPECT_EQ(control<QWidget>("Memo1")->geometry(), QRect(952, 136, 297, 577));
+    EXPECT_EQ(control<QPushButton>("Button2")->text(), "Zapisz wykres do pliku *.wmf");
+
+    trelok::ChartView& c = chart();
+    ASSERT_EQ(c.seriesCount(), 8);
+    EXPECT_EQ(c.titleText(), "Bessels functions");
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(c.series(i).title(), QStringLiteral("Bessel_%1").arg(i));
+        EXPECT_EQ(c.series(i).showInLegend(), i < 4) << "series " << i;
+        EXPECT_EQ(c.series(i).count(), 0u);
+    }
+}
+
+TEST_F(MainWindowTest, DefaultPlotDrawsTwoCurvesOfAThousandPoints)
+{
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
+    EXPECT_EQ(chart().series(0).count(), 1000u);
+    EXPECT_EQ(chart().series(1).count(), 1000u);
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(chart().series(i).count(), 0u) << "series " << i;
+    // I_0(ix) = J_0(x) (DLMF 10.27.6); the library's cyl_bessel_j is the reference.
+    for (std::size_t k : {0u, 137u, 500u, 999u}) {
+        const double x = chart().series(0).x(k);
+        EXPECT_NEAR(chart().series(0).y(k), std::cyl_bessel_j(0.0, x), seriesTolerance(x)) << "x = " << x;
+    }
+    EXPECT_TRUE(control<QPushButton>("BitBtn1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ChoosingThePartReplotsAtOnce)
+{
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    clickAndWait(control<QRadioButton>("RG1Item1"));
+    ASSERT_EQ(chart().series(1).count(), 1000u);
+    // Im I_1(ix) = J_1(x), Im I_0(ix) = 0.
+    for (std::size_t k : {10u, 400u, 990u}) {
+        const double x = chart().series(1).x(k);
+        EXPECT_NEAR(chart().series(1).y(k), std::cyl_bessel_j(1.0, x), seriesTolerance(x)) << "x = " << x;
+        EXPECT_NEAR(chart().series(0).y(k), 0.0, 1e-12) << "x = " << x;
+    }
+}
+
+TEST_F(MainWindowTest, NoOrderCheckedLeavesAnEmptyChart)
+{
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    for (int i = 1; i <= 8; ++i)
+        control<QCheckBox>(QStringLiteral("CheckBox%1").arg(i).toLatin1().constData())->setChecked(false);
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(chart().series(i).count(), 0u) << "series " << i;
+    EXPECT_TRUE(reporter->messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, BadRangeTextIsReportedAndKeepsTheCurves)
+{
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    control<QLineEdit>("LE2")->setText("0,0x1");
+    control<QComboBox>("ComboBox1")->setEditText("40");
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    ASSERT_EQ(reporter->messages.size(), 1);
+    EXPECT_EQ(reporter->messages[0], "'0,0x1' is not a valid floating point value");
+    EXPECT_EQ(chart().series(0).count(), 1000u);
+    EXPECT_EQ(chart().series(1).count(), 1000u);
+}
+
+TEST_F(MainWindowTest, NumberFieldsAcceptPointAndComma)
+{
+    control<QLineEdit>("LE2")->setText("0.01");
+    control<QLineEdit>("LE3")->setText("5,0");
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    EXPECT_TRUE(reporter->messages.isEmpty());
+    EXPECT_GE(chart().series(0).count(), 1000u);
+    EXPECT_LE(chart().series(0).x(chart().series(0).count() - 1), 5.0);
+}
+
+TEST_F(MainWindowTest, DefaultZeroScanListsTheZerosOfJ5)
+{
+    clickAndWait(control<QPushButton>("Button1"));
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
+    EXPECT_EQ(chart().series(0).count(), 10001u);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(chart().series(i).count(), 0u);
+
+    const QStringList lines = memoLines(control<QPlainTextEdit>("Memo1"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.size() % 4, 0);
+    // J5 has 13 zeros below 50: j(5,13) = 47.6494 and j(5,14) = 50.8072 (mpmath besseljzero).
+    EXPECT_EQ(lines.size() / 4, 13);
+    const auto number = [](const QString& text) { return QLocale().toDouble(text.trimmed()); };
+    const QStringList first = lines[0].split("   ---  ");
+    const QStringList estimate = lines[1].split("  -- Bess --->  ");
+    const QStringList third = lines[2].split("   ---  ");
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(estimate.size(), 2);
+    ASSERT_EQ(third.size(), 2);
+    EXPECT_EQ(lines[3], "  -------------  ");
+    const double j51 = 8.771483815959954;  // first zero of J5, A&S table 9.5
+    EXPECT_LT(number(first[0]), j51);
+    EXPECT_GT(number(third[0]), j51);
+    EXPECT_NEAR(number(third[0]) - number(first[0]), (50 - 0.01) / 10000, 1e-9);
+    EXPECT_NEAR(number(estimate[0]), j51, 1e-5);
+    EXPECT_LT(std::fabs(number(estimate[1])), 1e-5);
+    EXPECT_LT(number(first[1]) * number(third[1]), 0.0);
+    // The progress field ends at the distance left to the end of the range.
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "0");
+}
+
+TEST_F(MainWindowTest, ProgressCountsDownToTheEndOfTheRange)
+{
+    control<QLineEdit>("LE3")->setText("20");
+    control<QComboBox>("CB2")->setEditText("1e+2");
+    clickAndWait(control<QPushButton>("Button1"));
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "0");
+    EXPECT_EQ(chart().series(0).count(), 101u);
+}
+
+TEST_F(MainWindowTest, FaultStopsTheScanAndKeepsWhatWasComputed)
+{
+    // Samples at -1, 0 and 1: J5 at x = 0 takes the logarithm of zero.
+    control<QLineEdit>("LE2")->setText("-1");
+    control<QLineEdit>("LE3")->setText("1");
+    control<QComboBox>("CB2")->setEditText("2");
+    clickAndWait(control<QPushButton>("Button1"));
+    ASSERT_EQ(reporter->messages.size(), 1);
+    EXPECT_EQ(reporter->messages[0], "Floating point division by zero");
+    EXPECT_EQ(chart().series(0).count(), 1u);
+    EXPECT_TRUE(control<QPushButton>("Button1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ZeroStepCountIsAFloatingPointFaultAfterClearing)
+{
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    control<QComboBox>("CB2")->setEditText("0");
+    clickAndWait(control<QPushButton>("Button1"));
+    ASSERT_EQ(reporter->messages.size(), 1);
+    EXPECT_EQ(reporter->messages[0], "Floating point division by zero");
+    EXPECT_EQ(chart().series(0).count(), 0u);
+    EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), "");
+}
+
+TEST_F(MainWindowTest, CancelKeepsWhatWasComputedSoFar)
+{
+    control<QComboBox>("CB2")->setEditText("1e+7");
+    QSignalSpy finished(window.get(), &TForm1::runFinished);
+    QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(window->besselRunActive());
+    EXPECT_FALSE(control<QPushButton>("Button1")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>("LE2")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("BesselCancel")->isEnabled());
+    QTest::qWait(300);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.wait(20000));
+    QCoreApplication::processEvents();
+    const std::size_t kept = chart().series(0).count();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, 10000001u);
+    EXPECT_EQ(memoLines(control<QPlainTextEdit>("Memo1")).size() % 4, 0);
+    EXPECT_TRUE(control<QPushButton>("Button1")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("BesselCancel")->isEnabled());
+    EXPECT_TRUE(reporter->messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, SavingWritesAMetafileAndCancellingWritesNothing)
+{
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    QTemporaryDir dir;
+    const QString name = dir.filePath("chart.wmf");
+
+    dialog->confirm = false;
+    dialog->nameToConfirm = name;
+    clickAndWait(control<QPushButton>("Button2"));
+    EXPECT_EQ(dialog->shown, 1);
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_EQ(window->SavePictureDialog1().FileName, "*.wmf");
+    EXPECT_EQ(window->SavePictureDialog1().DefaultExt, "*.wmf");
+
+    dialog->confirm = true;
+    clickAndWait(control<QPushButton>("Button2"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 22 + 18);
+    // The placeable metafile key, little-endian.
+    EXPECT_EQ(bytes.left(4), QByteArray::fromHex("d7cdc69a"));
+    EXPECT_TRUE(reporter->messages.isEmpty());
+
+    dialog->nameToConfirm = dir.filePath("missing/folder/chart.wmf");
+    clickAndWait(control<QPushButton>("Button2"));
+    ASSERT_EQ(reporter->messages.size(), 1);
+    EXPECT_EQ(reporter->messages[0], "Cannot create file " + dir.filePath("missing/folder/chart.wmf"));
+}

@@ -1,0 +1,74 @@
+#pragma once
+// A main window with a scripted save dialog and a message box that records what it is told.
+#include "app/Unit_Trelok.h"
+#include "app/chart/ChartView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+struct ScriptedDialog : trelok::SavePictureDialog {
+    bool confirm = false;
+    QString nameToConfirm;
+    int shown = 0;
+    bool Execute() override
+    {
+        ++shown;
+        if (confirm) FileName = nameToConfirm;
+        return confirm;
+    }
+};
+
+struct RecordingReporter : trelok::MessageReporter {
+    QStringList messages;
+    void showError(const QString& message) override { messages << message; }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<TForm1>();
+        auto dialogOwned = std::make_unique<ScriptedDialog>();
+        dialog = dialogOwned.get();
+        window->setSavePictureDialog(std::move(dialogOwned));
+        auto reporterOwned = std::make_unique<RecordingReporter>();
+        reporter = reporterOwned.get();
+        window->setMessageReporter(std::move(reporterOwned));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename T> T* control(const char* name)
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << "no control " << name;
+        return found;
+    }
+    trelok::ChartView& chart() { return *control<trelok::ChartView>("Chart1"); }
+
+    // Clicks a button and waits for the run it starts (if any) to end.
+    void clickAndWait(QAbstractButton* button, int timeoutMs = 60000)
+    {
+        QSignalSpy finished(window.get(), &TForm1::runFinished);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (window->besselRunActive()) {
+            ASSERT_TRUE(finished.wait(timeoutMs)) << "the run did not end";
+        }
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<TForm1> window;
+    ScriptedDialog* dialog = nullptr;
+    RecordingReporter* reporter = nullptr;
+};

@@ -462,7 +462,7 @@ void WmfPaintEngine::restoreDc()
 {
     records_.restoreDc();
     const DcState current = dc_;
-    dc_ = current;
+    dc_ = *savedDc_;
     savedDc_.reset();
     // Objects selected since the save are no longer selected: nothing refers to them any more.
     for (const int slot : {current.penSlot, current.brushSlot, current.fontSlot})
@@ -579,7 +579,7 @@ void WmfPaintEngine::fillPathPieces(const QPainterPath& devicePath, int depth)
         for (const QRectF& half : {first, second}) {
             QPainterPath window;
             window.addRect(half);
-            const QPainterPath piece = devicePath.intersected(window);
+            const QPainterPath piece = devicePath.intersected(window).simplified();
             if (!piece.isEmpty())
                 fillPathPieces(piece, depth + 1);
         }

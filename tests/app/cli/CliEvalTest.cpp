@@ -99,8 +99,8 @@ TEST(CliEval, ValuesAgreeWithReferences)
         {{"eval", "K", "--order", "1,0", "--arg", "0,2"}, -0.905917209595989617777553704801, -0.168126150312430935227704680455, 1e-14},
         {{"eval", "dI", "--order", "1,0", "--arg", "2,0"}, 1.48426687501740273574607722831, 0.0, 1e-15},
         {{"eval", "I", "--order", "2,0", "--arg", "3,4", "--w", "0.5,0.5"}, 1.6950818005907976087201725588, -3.72032410036764700775976697733, 1e-12},
-        // 30,5 with a decimal comma: 30.5 is above it, so I_0(30.5) comes from the series.
-        {{"eval", "I", "--order", "0,0", "--arg", "30.5,0", "--threshold", "30,5"}, 1278062138712.56647469002872936, 0.0, 1e-10},
+        // |z| = 30.5 equals the threshold: the series.
+        {{"eval", "I", "--order", "0,0", "--arg", "30.5,0", "--threshold", "30.5"}, 1278062138712.56647469002872936, 0.0, 1e-10},
         {{"eval", "Gamma", "--arg", "1,1"}, 0.498015668118356, -0.154949828301811, 1e-10},
         {{"eval", "Gamma", "--arg", "+0.5,0"}, 1.7724538509055160273, 0.0, 1e-13},
     };
@@ -124,6 +124,19 @@ TEST(CliEval, PrintsBothPartsToTheLastBit)
     char text[80];
     std::snprintf(text, sizeof text, "%.17g %.17g\n", expected.re, expected.im);
     EXPECT_EQ(run.out, text);
+}
+
+// A single number takes a decimal comma as well: --threshold 30,5 is 30.5, so |z| = 30.5 takes
+// the series (which differs from the expansion in the last digits), as with 30.5 and not 30.
+TEST(CliEval, ThresholdAcceptsADecimalComma)
+{
+    const auto withThreshold = [](const std::string& t) {
+        return RunCli({"eval", "I", "--order", "1,0", "--arg", "0,30.5", "--threshold", t}).out;
+    };
+    const std::string comma = withThreshold("30,5");
+    EXPECT_EQ(comma, withThreshold("30.5"));
+    EXPECT_NE(comma, withThreshold("30"));
+    EXPECT_NE(comma, "");
 }
 
 TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)

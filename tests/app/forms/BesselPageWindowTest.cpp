@@ -251,3 +251,41 @@ TEST_F(MainWindowTest, SavingWritesAMetafileAndCancellingWritesNothing)
     ASSERT_EQ(reporter->messages.size(), 1);
     EXPECT_EQ(reporter->messages[0], "Cannot create file " + dir.filePath("missing/folder/chart.wmf"));
 }
+
+// Under a locale with a decimal point the window starts, shows its defaults with a point, and
+// reads numbers written either way.
+TEST(MainWindowLocale, WorksUnderADecimalPointLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        TForm1 window;
+        auto reporterOwned = std::make_unique<RecordingReporter>();
+        RecordingReporter* reporter = reporterOwned.get();
+        window.setMessageReporter(std::move(reporterOwned));
+        auto* start = window.findChild<QLineEdit*>("LE2");
+        auto* order = window.findChild<QComboBox*>("ComboBox2");
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(start->text(), "0.01");
+        EXPECT_EQ(order->itemText(8), "+0.5");
+        EXPECT_EQ(order->itemText(9), "-0.5");
+
+        order->setEditText("+0,5");
+        window.findChild<QComboBox*>("CB2")->setEditText("1e+3");
+        QSignalSpy finished(&window, &TForm1::runFinished);
+        window.Button1Click();
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
+        auto* chart = window.findChild<trelok::ChartView*>("Chart1");
+        // 1000 steps: 1001 samples, or 1000 when rounding carries the last one past the end.
+        EXPECT_GE(chart->series(0).count(), 1000u);
+        EXPECT_LE(chart->series(0).count(), 1001u);
+        // J_(1/2)(x) = sqrt(2/(pi x)) sin x has its zeros at multiples of pi: 15 below 50.
+        const QStringList lines = window.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split(
+            QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 4 * 15);
+        EXPECT_TRUE(lines[1].startsWith("3.14")) << lines[1].toStdString();
+    }
+    QLocale::setDefault(previous);
+}

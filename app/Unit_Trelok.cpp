@@ -1,6 +1,6 @@
 #include "app/Unit_Trelok.h"
 
-#include "app/chart/ChartView.h"
+#include "app/chart/ChartLooks.h"
 #include "app/text/NumberText.h"
 #include "ui_Unit_Trelok.h"
 
@@ -12,27 +12,6 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// The looks of the Bessel page's chart: eight fast lines, one per order.
-void setUpChart1(trelok::ChartView& chart)
-{
-    const QColor colours[] = {Qt::red,           QColor(0, 128, 0),   QColor(128, 128, 0),
-                              Qt::blue,          QColor(128, 0, 64),  QColor(128, 128, 128),
-                              QColor(255, 0, 255), QColor(0, 128, 128)};
-    chart.setTitleText(QStringLiteral("Bessels functions"));
-    for (int i = 0; i < 8; ++i) {
-        trelok::SeriesLook look;
-        look.title = QStringLiteral("Bessel_%1").arg(i);
-        look.color = colours[i];
-        look.penWidth = 2;
-        look.showInLegend = i < 4;
-        chart.addSeries(look);
-    }
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget* Owner)
     : QWidget(Owner, Qt::Window),
       ui(std::make_unique<Ui::TForm1>()),
@@ -41,7 +20,7 @@ TForm1::TForm1(QWidget* Owner)
 {
     ui->setupUi(this);
     resize(1276, 859);
-    setUpChart1(*ui->Chart1);
+    trelok::SetUpBesselChart(*ui->Chart1);
     localizeNumberFields();
     connectBesselPage();
 

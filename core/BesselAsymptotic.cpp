@@ -26,8 +26,9 @@ struct HankelSums {
 
 // Both series are divergent: they are summed up to their smallest term. A term that is exactly
 // zero (half-integer orders, where every later term is zero too) or whose modulus is not below
-// the previous one ends the sum before it is added; a term below kHankelTolerance ends it after.
-// The two series have terms of equal modulus, so they stop together.
+// the previous one (the leading 1 counting as the term before the first) ends the sum before it
+// is added; a term below kHankelTolerance ends it after. The two series have terms of equal
+// modulus, so they stop together.
 HankelSums SumHankelSeries(const Complex& nu, const Complex& z)
 {
     HankelSums sums;

@@ -7,6 +7,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trelok {
 
@@ -20,13 +21,26 @@ FileCreateError::FileCreateError(const QString& fileName)
 class GraphDataStore : public QCPGraphDataContainer {
 public:
     void reserve(std::size_t count) { mData.reserve(static_cast<qsizetype>(count)); }
+
+    // Adds points in ascending x. Points that follow the ones held go straight to the end, into
+    // the reserved room; others are merged in order.
+    void addSorted(const QVector<QCPGraphData>& points)
+    {
+        if (points.isEmpty()) return;
+        if (isEmpty() || !qcpLessThanSortKey(points.constFirst(), *(constEnd() - 1)))
+            mData.append(points);
+        else
+            add(points, true);
+    }
 };
 
 namespace {
 
 // Replots are coalesced: a chart with millions of points takes tens of milliseconds to draw,
-// so while data keeps arriving it is redrawn at most four times a second.
+// so while data keeps arriving it is redrawn at most four times a second, and less often when
+// a replot takes long, so that drawing never takes more than a fifth of the time.
 constexpr qint64 kMinReplotIntervalMs = 250;
+constexpr qint64 kReplotDurationFactor = 5;
 
 } // namespace
 
@@ -39,12 +53,28 @@ ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<Graph
 void ChartSeries::clear()
 {
     data_->clear();
+    hasBounds_ = false;
     chart_.dataChanged();
+}
+
+void ChartSeries::extendBounds(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!hasBounds_) {
+        bounds_ = QRectF(x, y, 0.0, 0.0);
+        hasBounds_ = true;
+        return;
+    }
+    bounds_.setLeft(std::min(bounds_.left(), x));
+    bounds_.setRight(std::max(bounds_.right(), x));
+    bounds_.setTop(std::min(bounds_.top(), y));
+    bounds_.setBottom(std::max(bounds_.bottom(), y));
 }
 
 void ChartSeries::addPoint(double x, double y)
 {
     data_->add(QCPGraphData(x, y));
+    extendBounds(x, y);
     chart_.dataChanged();
 }
 
@@ -57,8 +87,12 @@ void ChartSeries::addPoints(const std::vector<double>& xs, const std::vector<dou
     for (std::size_t i = 0; i < n; ++i) {
         points[static_cast<qsizetype>(i)] = QCPGraphData(xs[i], ys[i]);
         if (i > 0 && xs[i] < xs[i - 1]) sorted = false;
+        extendBounds(xs[i], ys[i]);
     }
-    data_->add(points, sorted);
+    if (sorted)
+        data_->addSorted(points);
+    else
+        data_->add(points, false);
     chart_.dataChanged();
 }
 
@@ -189,6 +223,8 @@ void ChartView::saveToMetafile(const QString& fileName)
     WmfPaintDevice device(size);
     {
         QCPPainter painter(&device);
+        // Drawn as vectors, as for any printer-like device: no pixel-aligned cosmetic pens.
+        painter.setMode(QCPPainter::pmVectorized);
         plot_->toPainter(&painter, size.width(), size.height());
     }
     if (!device.saveToFile(fileName)) throw FileCreateError(fileName);
@@ -209,9 +245,9 @@ void ChartView::resizeEvent(QResizeEvent* event)
 void ChartView::dataChanged()
 {
     if (replotTimer_.isActive()) return;
+    const qint64 interval = std::max(kMinReplotIntervalMs, kReplotDurationFactor * lastReplotDurationMs_);
     const qint64 sinceLast = QDateTime::currentMSecsSinceEpoch() - lastReplotMs_;
-    replotTimer_.start(static_cast<int>(std::clamp<qint64>(kMinReplotIntervalMs - sinceLast, 0,
-                                                           kMinReplotIntervalMs)));
+    replotTimer_.start(static_cast<int>(std::clamp<qint64>(interval - sinceLast, 0, interval)));
 }
 
 void ChartView::rebuildLegend()
@@ -222,19 +258,50 @@ void ChartView::rebuildLegend()
     dataChanged();
 }
 
+namespace {
+
+// An axis range around [lower, upper] that is never empty.
+QCPRange openRange(double lower, double upper)
+{
+    if (lower < upper) return QCPRange(lower, upper);
+    const double half = lower == 0.0 ? 0.5 : std::fabs(lower) * 0.05;
+    return QCPRange(lower - half, upper + half);
+}
+
+} // namespace
+
+// Both axes follow the data, the left one unless it is fixed; a chart without points keeps
+// its axes.
 void ChartView::rescale()
 {
     bool any = false;
-    for (const auto& s : series_) any = any || !s->data_->isEmpty();
-    if (any) plot_->rescaleAxes();
+    QRectF all;
+    for (const auto& s : series_) {
+        if (!s->hasBounds_) continue;
+        if (!any) {
+            all = s->bounds_;
+            any = true;
+            continue;
+        }
+        all.setLeft(std::min(all.left(), s->bounds_.left()));
+        all.setRight(std::max(all.right(), s->bounds_.right()));
+        all.setTop(std::min(all.top(), s->bounds_.top()));
+        all.setBottom(std::max(all.bottom(), s->bounds_.bottom()));
+    }
+    if (any) {
+        plot_->xAxis->setRange(openRange(all.left(), all.right()));
+        if (leftAutomatic_) plot_->yAxis->setRange(openRange(all.top(), all.bottom()));
+    }
     if (!leftAutomatic_) plot_->yAxis->setRange(leftMin_, leftMax_);
 }
 
 void ChartView::replot()
 {
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
     rescale();
     plot_->replot();
     lastReplotMs_ = QDateTime::currentMSecsSinceEpoch();
+    lastReplotDurationMs_ = lastReplotMs_ - started;
 }
 
 } // namespace trelok

@@ -61,10 +61,16 @@ public:
 
 private:
     friend class ChartView;
+    void extendBounds(double x, double y);
+
     ChartView& chart_;
     QCPGraph* graph_;
     QSharedPointer<GraphDataStore> data_;
     bool showInLegend_;
+    // The extent of the finite points, kept as points arrive so that rescaling a chart of
+    // millions of points does not walk through them.
+    QRectF bounds_;
+    bool hasBounds_ = false;
 };
 
 class ChartView : public QWidget {
@@ -116,6 +122,7 @@ private:
     double leftMax_ = 1.0;
     QTimer replotTimer_;
     qint64 lastReplotMs_ = 0;
+    qint64 lastReplotDurationMs_ = 0;
 };
 
 } // namespace trelok

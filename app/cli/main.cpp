@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/CliArguments.h"
+#include "app/cli/BesselPageCommands.h"
 #include "app/cli/EvalCommand.h"
 
 namespace {
@@ -21,9 +22,11 @@ struct Command {
 
 const Command kCommands[] = {
     {"eval", &trelok::cli::RunEval, trelok::cli::kEvalUsage},
+    {"bessel", &trelok::cli::RunBessel, trelok::cli::kBesselUsage},
+    {"zeros", &trelok::cli::RunZeros, trelok::cli::kZerosUsage},
 };
 
-constexpr const char* kGeneralUsage = "usage: trelok-cli COMMAND ... (commands: eval); trelok-cli --help";
+constexpr const char* kGeneralUsage = "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros); trelok-cli --help";
 
 void PrintHelp()
 {

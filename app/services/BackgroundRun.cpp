@@ -2,7 +2,26 @@
 
 #include <QMetaObject>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace trelok {
+
+namespace {
+
+// The worker and the threads it starts (which inherit the setting) yield to the
+// user-interface thread, so that the window stays responsive while every core computes.
+void LowerThisThreadsPriority()
+{
+#ifdef __linux__
+    constexpr int kWorkerNiceness = 5;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+#endif
+}
+
+} // namespace
 
 BackgroundRun::BackgroundRun(QObject* parent) : QObject(parent) {}
 
@@ -14,6 +33,7 @@ void BackgroundRun::start(Work work, std::function<void()> finished)
     cancelled_ = false;
     running_ = true;
     worker_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+        LowerThisThreadsPriority();
         work(cancelled_);
         post([this, finished] { complete(finished); });
     });

@@ -392,7 +392,6 @@ void WmfPaintEngine::selectFont(const LogFont& font)
 }
 
 void WmfPaintEngine::selectNullPen() { selectPen(PenObject{PS_NULL, 1, 0}); }
-void WmfPaintEngine::selectNullBrush() { selectBrush(BrushObject{BS_NULL, 0, 0}); }
 
 void WmfPaintEngine::setTextColor(QRgb color)
 {
@@ -585,15 +584,18 @@ void WmfPaintEngine::fillPathPieces(const QPainterPath& devicePath, int depth)
         }
         return;
     }
-    // Last resort: keep every n-th vertex so that the outline fits.
-    const qsizetype step = (total + maxPointsPerRecord - 1) / maxPointsPerRecord;
+    // Last resort: keep every n-th vertex, and as many polygons as fit in one record.
+    const qsizetype step = (2 * total + maxPointsPerRecord - 1) / maxPointsPerRecord;
     QVector<QPolygon> thinned;
+    qsizetype kept = 0;
     for (const QPolygon& p : polygons) {
         QPolygon t;
         for (qsizetype i = 0; i < p.size(); i += step)
             t.append(p[i]);
-        if (t.size() >= 3)
-            thinned.append(t);
+        if (t.size() < 3 || kept + t.size() > maxPointsPerRecord)
+            continue;
+        kept += t.size();
+        thinned.append(t);
     }
     fillPolygons(thinned, devicePath.fillRule());
 }

@@ -85,7 +85,6 @@ private:
     void selectBrush(const BrushObject& brush);
     void selectFont(const LogFont& font);
     void selectNullPen();
-    void selectNullBrush();
     void setTextColor(QRgb color);
     void setTextAlign(std::uint16_t mode);
     void setPolyFillMode(std::uint16_t mode);

@@ -16,63 +16,9 @@
 #include <unistd.h>
 
 #include "core/Bessel.h"
-
-extern char** environ;
+#include "CliRun.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs trelok-cli with the given arguments, standard output and error into temporary files.
-CliRun RunCli(std::initializer_list<std::string> args)
-{
-    char outPath[] = "/tmp/trelok-cli-out-XXXXXX";
-    char errPath[] = "/tmp/trelok-cli-err-XXXXXX";
-    const int outFd = mkstemp(outPath);
-    const int errFd = mkstemp(errPath);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    std::vector<std::string> words{TRELOK_CLI_PATH};
-    words.insert(words.end(), args);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    CliRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, TRELOK_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(outFd);
-    close(errFd);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    std::remove(outPath);
-    std::remove(errPath);
-    return run;
-}
-
-std::string Join(std::initializer_list<std::string> args)
-{
-    std::string text;
-    for (const std::string& a : args) text += " " + a;
-    return text;
-}
 
 // Parses "RE IM\n".
 bool ParseValue(const std::string& text, double& re, double& im)

@@ -1,9 +1,13 @@
-// A real chart drawn by QCustomPlot into the metafile, read back by another program (wmf2svg).
+// Metafiles read back by other programs: a QCustomPlot chart through wmf2svg, a large filled
+// path through wmf2gd.
 
 #include "WmfReader.h"
 #include "app/wmf/WmfPaintDevice.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -62,19 +66,20 @@ void buildChart(QCustomPlot& plot)
     plot.replot();
 }
 
-QString runWmf2svg(const QString& wmf, const QString& svg, QString* output)
+// Runs one of the libwmf converters; returns what went wrong, or nothing.
+QString runConverter(const QString& name, const QStringList& arguments, QString* output)
 {
-    const QString program = QStandardPaths::findExecutable("wmf2svg");
+    const QString program = QStandardPaths::findExecutable(name);
     if (program.isEmpty())
-        return "wmf2svg is not installed (Debian package libwmf-bin, with fonts-urw-base35)";
+        return name + " is not installed (Debian package libwmf-bin, with fonts-urw-base35)";
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {"-o", svg, wmf});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000))
-        return "wmf2svg did not finish: " + process.errorString();
+        return name + " did not finish: " + process.errorString();
     *output = QString::fromLocal8Bit(process.readAll());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString("wmf2svg failed with exit code %1: %2").arg(process.exitCode()).arg(*output);
+        return QString("%1 failed with exit code %2: %3").arg(name).arg(process.exitCode()).arg(*output);
     return {};
 }
 
@@ -109,7 +114,7 @@ TEST(WmfChart, QCustomPlotChartConvertsWithWmf2svg)
     EXPECT_FALSE(file->all(fn::INTERSECTCLIPRECT).empty()) << "the curves are clipped to the axis rectangle";
 
     QString output;
-    const QString failure = runWmf2svg(wmf, svg, &output);
+    const QString failure = runConverter("wmf2svg", {"-o", svg, wmf}, &output);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_FALSE(output.contains("ERROR", Qt::CaseInsensitive)) << output.toStdString();
 
@@ -149,6 +154,78 @@ TEST(WmfChart, QCustomPlotChartConvertsWithWmf2svg)
         QFile::remove(keep + ".svg");
         QFile::copy(wmf, keep + ".wmf");
         QFile::copy(svg, keep + ".svg");
+    }
+}
+
+TEST(WmfRendered, FilledPathTooLongForOneRecordKeepsItsShapeAndHole)
+{
+    // A wavy ring of 2 x 30 000 vertices on a 3000-unit page: filled in pieces, then drawn by
+    // wmf2gd at a tenth of its size and looked at pixel by pixel.
+    constexpr int page = 3000;
+    constexpr int vertices = 30000;
+    QPolygonF outer, inner;
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 2 * M_PI * i / vertices;
+        outer << QPointF(1500 + 1300 * std::cos(a) * (1 + 0.05 * std::sin(40 * a)), 1500 + 1300 * std::sin(a));
+        inner << QPointF(1500 + 600 * std::cos(a), 1500 + 600 * std::sin(a));
+    }
+    QPainterPath ring;
+    ring.addPolygon(outer);
+    ring.closeSubpath();
+    ring.addPolygon(inner);
+    ring.closeSubpath();
+
+    WmfPaintDevice device(QSize(page, page));
+    {
+        QPainter painter(&device);
+        painter.fillRect(QRect(0, 0, page, page), Qt::white);  // makes the drawing cover the page
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(QColor(0, 128, 0));
+        painter.drawPath(ring);
+    }
+    std::string error;
+    const std::optional<Metafile> file = readMetafile(device.toByteArray(), &error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_GT(file->all(fn::POLYPOLYGON).size() + file->all(fn::POLYGON).size(), 1u) << "not filled in pieces";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wmf = dir.filePath("ring.wmf");
+    const QString png = dir.filePath("ring.png");
+    ASSERT_TRUE(device.saveToFile(wmf));
+    QString output;
+    const QString failure =
+        runConverter("wmf2gd", {"-t", "png", "--maxwidth=300", "--maxheight=300", "--maxpect", "-o", png, wmf}, &output);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(300, 300));
+
+    // Every pixel by its distance from the centre (150, 150): the hole (radius 60) white, the
+    // ring (out to 130 +- 6.5) green, the page beyond white; a margin of a few pixels on each edge.
+    struct Band {
+        const char* name;
+        double from, to;
+        bool green;
+    };
+    const Band bands[] = {{"hole", 0, 56, false}, {"ring", 64, 119, true}, {"outside", 141, 1000, false}};
+    for (const Band& band : bands) {
+        int wrong = 0;
+        QString firstWrong;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const double r = std::hypot(x - 150.0, y - 150.0);
+                if (r < band.from || r >= band.to)
+                    continue;
+                const QColor c = image.pixelColor(x, y);
+                const bool green = c.red() < 60 && c.green() > 100 && c.blue() < 60;
+                const bool white = c.red() > 200 && c.green() > 200 && c.blue() > 200;
+                if (band.green ? !green : !white) {
+                    if (wrong++ == 0)
+                        firstWrong = QString("(%1, %2) is %3").arg(x).arg(y).arg(c.name());
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << band.name << ": " << wrong << " wrong pixels, first " << firstWrong.toStdString();
     }
 }
 

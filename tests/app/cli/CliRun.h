@@ -1,0 +1,15 @@
+#pragma once
+// Runs the built trelok-cli as a separate process and collects its exit status and output.
+#include <initializer_list>
+#include <string>
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Standard output and error go to temporary files, read back when the process has ended.
+CliRun RunCli(std::initializer_list<std::string> args);
+
+// The arguments as one text, for failure messages.
+std::string Join(std::initializer_list<std::string> args);

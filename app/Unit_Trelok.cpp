@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 
 #include <exception>
@@ -20,6 +21,7 @@ TForm1::TForm1(QWidget* Owner)
 {
     ui->setupUi(this);
     resize(1276, 859);
+    if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
     trelok::SetUpBesselChart(*ui->Chart1);
     localizeNumberFields();
     connectBesselPage();

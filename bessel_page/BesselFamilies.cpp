@@ -17,15 +17,6 @@ Complex IX(const Complex& x) { return ImaginaryUnit * x; }
 // x + i·x.
 Complex XPlusIX(const Complex& x) { return x + ImaginaryUnit * x; }
 
-constexpr std::array<std::string_view, kBesselFamilyCount> kCaptions = {
-    "funkcje  Jn(x)       x- rzeczywiste",
-    "funkcje  In(i*x)      x- rzeczywiste",
-    "funkcje  Kn(i*x)     x- rzeczywiste",
-    "funkcje dIn(i*x)     x- rzeczywiste",
-    "funkcje   In(x+i*x)     x- rzeczywiste",
-    "funkcje  Kn(x+i*x)     x- rzeczywiste",
-};
-
 constexpr std::array<BesselFamilyFunction, kBesselFamilyCount> kFamilies = {
     &BesselJOfX,       &BesselIOfIX,      &BesselKOfIX,
     &BesselIDerivativeOfIX, &BesselIOfXPlusIX, &BesselKOfXPlusIX,
@@ -67,12 +58,6 @@ BesselFamilyFunction BesselFamily(int index)
 {
     if (index < 0 || index >= kBesselFamilyCount) return nullptr;
     return kFamilies[static_cast<std::size_t>(index)];
-}
-
-std::string_view BesselFamilyCaption(int index)
-{
-    if (index < 0 || index >= kBesselFamilyCount) return {};
-    return kCaptions[static_cast<std::size_t>(index)];
 }
 
 } // namespace trelok

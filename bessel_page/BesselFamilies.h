@@ -1,9 +1,8 @@
 #pragma once
 // The six families of Bessel functions that the Bessel page plots against a real variable x,
-// for whole orders n, and the captions under which the family list shows them.
+// for whole orders n, in the order of the page's family list.
 #include "core/Complex.h"
 
-#include <string_view>
 
 namespace trelok {
 
@@ -30,8 +29,5 @@ Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 // The family of the given entry of the family list (0 to 5), or nullptr for any other index.
 BesselFamilyFunction BesselFamily(int index);
 
-// The caption of the given entry of the family list (0 to 5), or an empty text for any other
-// index. UTF-8; the blanks are part of the captions.
-std::string_view BesselFamilyCaption(int index);
 
 } // namespace trelok

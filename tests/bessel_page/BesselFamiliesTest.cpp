@@ -86,21 +86,10 @@ TEST(BesselFamilies, ThresholdIsThePassedValueNotTheProcessWideOne)
     EXPECT_EQ(series, seriesAgain);
 }
 
-TEST(BesselFamilies, CaptionsAndIndices)
+TEST(BesselFamilies, Indices)
 {
-    const char* const expected[] = {
-        "funkcje  Jn(x)       x- rzeczywiste",   "funkcje  In(i*x)      x- rzeczywiste",
-        "funkcje  Kn(i*x)     x- rzeczywiste",   "funkcje dIn(i*x)     x- rzeczywiste",
-        "funkcje   In(x+i*x)     x- rzeczywiste", "funkcje  Kn(x+i*x)     x- rzeczywiste",
-    };
-    for (int i = 0; i < kBesselFamilyCount; ++i) {
-        EXPECT_EQ(BesselFamilyCaption(i), expected[i]) << "entry " << i;
-        EXPECT_NE(BesselFamily(i), nullptr) << "entry " << i;
-    }
-    for (int i : {-1, 6}) {
-        EXPECT_TRUE(BesselFamilyCaption(i).empty()) << "entry " << i;
-        EXPECT_EQ(BesselFamily(i), nullptr) << "entry " << i;
-    }
+    for (int i = 0; i < kBesselFamilyCount; ++i) EXPECT_NE(BesselFamily(i), nullptr) << "entry " << i;
+    for (int i : {-1, 6}) EXPECT_EQ(BesselFamily(i), nullptr) << "entry " << i;
 }
 
 } // namespace

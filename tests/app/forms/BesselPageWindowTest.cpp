@@ -38,9 +38,14 @@ TEST_F(MainWindowTest, StartsWithTheStoredLayoutAndDefaults)
 
     auto* family = control<QComboBox>("CB3");
     EXPECT_FALSE(family->isEditable());
-    EXPECT_EQ(family->count(), 6);
+    const char* const families[] = {
+        "funkcje  Jn(x)       x- rzeczywiste",   "funkcje  In(i*x)      x- rzeczywiste",
+        "funkcje  Kn(i*x)     x- rzeczywiste",   "funkcje dIn(i*x)     x- rzeczywiste",
+        "funkcje   In(x+i*x)     x- rzeczywiste", "funkcje  Kn(x+i*x)     x- rzeczywiste",
+    };
+    ASSERT_EQ(family->count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(family->itemText(i), families[i]) << "entry " << i;
     EXPECT_EQ(family->currentIndex(), 1);
-    EXPECT_EQ(family->currentText(), "funkcje  In(i*x)      x- rzeczywiste");
     EXPECT_EQ(control<QComboBox>("CB1")->currentText(), "analiza zer funcji Bessela  Jn(x)");
     EXPECT_FALSE(control<QComboBox>("CB1")->isEditable());
     for (const char* editable : {"ComboBox1", "CB2", "ComboBox2"})

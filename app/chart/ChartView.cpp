@@ -42,6 +42,10 @@ namespace {
 constexpr qint64 kMinReplotIntervalMs = 250;
 constexpr qint64 kReplotDurationFactor = 5;
 
+// The charts' texts use Arial: metafile readers everywhere have it or a font of the same
+// metrics (Helvetica, Nimbus Sans), so texts keep the width they were laid out with.
+QFont chartFont(int pointSize) { return QFont(QStringLiteral("Arial"), pointSize); }
+
 } // namespace
 
 ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<GraphDataStore> data,
@@ -124,7 +128,11 @@ ChartView::ChartView(QWidget* parent)
     plot_->setGeometry(rect());
     plot_->setBackground(Qt::white);
     plot_->legend->setVisible(true);
-    plot_->legend->setFont(font());
+    plot_->legend->setFont(chartFont(8));
+    for (QCPAxis* axis : plot_->axisRect()->axes()) {
+        axis->setTickLabelFont(chartFont(8));
+        axis->setLabelFont(chartFont(8));
+    }
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     plot_->setNoAntialiasingOnDrag(true);
 
@@ -174,7 +182,7 @@ void setLayoutText(QCustomPlot* plot, QCPTextElement*& element, const QString& t
     if (!element) {
         const int row = atTop ? 0 : plot->plotLayout()->rowCount();
         plot->plotLayout()->insertRow(row);
-        element = new QCPTextElement(plot, text, QFont(plot->font().family(), 10));
+        element = new QCPTextElement(plot, text, chartFont(10));
         plot->plotLayout()->addElement(row, 0, element);
     }
     element->setText(text);
@@ -218,9 +226,12 @@ void ChartView::setLeftAxisMaximum(double value)
 
 void ChartView::saveToMetafile(const QString& fileName)
 {
+    // A chart that was never shown has not had its resize event yet.
+    plot_->setGeometry(rect());
     replotNow();
     const QSize size = plot_->size();
-    WmfPaintDevice device(size);
+    // At the resolution the chart was laid out for, so that texts keep their measured widths.
+    WmfPaintDevice device(size, logicalDpiY());
     {
         QCPPainter painter(&device);
         // Drawn as vectors, as for any printer-like device: no pixel-aligned cosmetic pens.

@@ -73,12 +73,18 @@ TEST(CliBessel, WritesTheChartAsAPlaceableMetafile)
     ASSERT_EQ(run.status, 0) << run.err;
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file.good());
-    unsigned char key[4] = {};
-    file.read(reinterpret_cast<char*>(key), 4);
-    EXPECT_EQ(key[0], 0xD7);
-    EXPECT_EQ(key[1], 0xCD);
-    EXPECT_EQ(key[2], 0xC6);
-    EXPECT_EQ(key[3], 0x9A);
+    unsigned char header[14] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(header[0], 0xD7);  // the placeable key 0x9AC6CDD7, little-endian
+    EXPECT_EQ(header[1], 0xCD);
+    EXPECT_EQ(header[2], 0xC6);
+    EXPECT_EQ(header[3], 0x9A);
+    // The bounding box is the page's chart, 913 by 609, although no window was shown.
+    const auto word = [&](int at) { return header[at] | header[at + 1] << 8; };
+    EXPECT_EQ(word(6), 0);
+    EXPECT_EQ(word(8), 0);
+    EXPECT_EQ(word(10), 913);
+    EXPECT_EQ(word(12), 609);
 
     const CliRun missing = RunCli({"bessel", "--wmf", "/nonexistent-folder/chart.wmf"});
     EXPECT_EQ(missing.status, 1);

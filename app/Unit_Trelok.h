@@ -48,6 +48,7 @@ private:
     void localizeNumberFields();
     void setBesselPageBusy(bool busy);
     void startBesselRun(trelok::BackgroundRun::Work work, bool showsProgress);
+    void showBesselProgress();
     void showFailure(const QString& message);
     // Runs a handler body; a failure it throws is shown in the message box.
     void guarded(const std::function<void()>& body);

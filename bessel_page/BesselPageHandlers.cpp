@@ -18,25 +18,21 @@ using namespace trelok;
 
 namespace {
 
-// Hands the plot's points to the chart on the user-interface thread.
+// Hands the plot's points to the chart on the user-interface thread. The plot has no
+// progress field: its curves growing on the chart show how far it got.
 class ChartPlotSink : public FamilyPlotSink {
 public:
-    ChartPlotSink(BackgroundRun& run, ChartView& chart, std::atomic<double>& progress)
-        : run_(run), chart_(chart), progress_(progress)
-    {
-    }
+    ChartPlotSink(BackgroundRun& run, ChartView& chart) : run_(run), chart_(chart) {}
     void AddPoints(int order, std::vector<double> x, std::vector<double> y) override
     {
         run_.post([chart = &chart_, order, x = std::move(x), y = std::move(y)] {
             chart->series(order).addPoints(x, y);
         });
     }
-    void Progress(double x) override { progress_ = x; }
 
 private:
     BackgroundRun& run_;
     ChartView& chart_;
-    std::atomic<double>& progress_;
 };
 
 // Hands the scan's samples to series 0 and its brackets to the memo.
@@ -84,9 +80,7 @@ void TForm1::connectBesselPage()
     connect(partGroup, &QButtonGroup::idClicked, this, &TForm1::BitBtn1Click);
 
     besselProgressTimer_.setInterval(200);
-    connect(&besselProgressTimer_, &QTimer::timeout, this, [this] {
-        ui->Edit1->setText(FloatToStrF(besselProgressEnd_ - besselProgressX_, FloatFormat::ffFixed, 4, 0));
-    });
+    connect(&besselProgressTimer_, &QTimer::timeout, this, &TForm1::showBesselProgress);
 }
 
 void TForm1::setBesselPageBusy(bool busy)
@@ -98,6 +92,12 @@ void TForm1::setBesselPageBusy(bool busy)
     ui->BesselCancel->setEnabled(busy);
 }
 
+// The scan's progress: the distance left to the end of the range, as a whole number.
+void TForm1::showBesselProgress()
+{
+    ui->Edit1->setText(FloatToStrF(besselProgressEnd_ - besselProgressX_, FloatFormat::ffFixed, 4, 0));
+}
+
 void TForm1::startBesselRun(BackgroundRun::Work work, bool showsProgress)
 {
     setBesselPageBusy(true);
@@ -105,8 +105,7 @@ void TForm1::startBesselRun(BackgroundRun::Work work, bool showsProgress)
     besselRun_.start(std::move(work), [this, showsProgress] {
         if (showsProgress) {
             besselProgressTimer_.stop();
-            ui->Edit1->setText(
-                FloatToStrF(besselProgressEnd_ - besselProgressX_, FloatFormat::ffFixed, 4, 0));
+            showBesselProgress();
         }
         ui->Chart1->replotNow();
         setBesselPageBusy(false);
@@ -140,7 +139,7 @@ void TForm1::BitBtn1Click()
         besselRunFault_.clear();
         startBesselRun(
             [this, input](const std::atomic<bool>& cancelled) {
-                ChartPlotSink sink(besselRun_, *ui->Chart1, besselProgressX_);
+                ChartPlotSink sink(besselRun_, *ui->Chart1);
                 const PageRunResult result = RunFamilyPlot(input, sink, cancelled);
                 if (result.outcome == PageRunOutcome::Fault) besselRunFault_ = result.fault;
             },
@@ -178,7 +177,7 @@ void TForm1::Button1Click()
 
         besselProgressEnd_ = input.end;
         besselProgressX_ = input.start;
-        ui->Edit1->setText(FloatToStrF(input.end - input.start, FloatFormat::ffFixed, 4, 0));
+        showBesselProgress();
         besselRunFault_.clear();
         startBesselRun(
             [this, input](const std::atomic<bool>& cancelled) {

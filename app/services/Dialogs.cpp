@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace trelok {
@@ -11,7 +10,7 @@ bool FileSavePictureDialog::Execute()
 {
     // "*.wmf" is a pattern, not a name: start in the folder of the last confirmed name, if any.
     const QString extension = QString(DefaultExt).remove(QStringLiteral("*")).remove(QLatin1Char('.'));
-    QString start = FileName.contains(QLatin1Char('*')) ? QString() : FileName;
+    const QString start = FileName.contains(QLatin1Char('*')) ? QString() : FileName;
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);

@@ -18,13 +18,6 @@
 
 namespace trelok::detail {
 
-// Keeps the compiler from moving the computation of value past the fault check that follows.
-template <class T>
-inline void SettleValue(const T& value)
-{
-    asm volatile("" : : "r"(&value) : "memory");
-}
-
 inline constexpr std::size_t kNoFault = std::numeric_limits<std::size_t>::max();
 
 struct BlockFault {

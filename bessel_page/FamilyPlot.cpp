@@ -58,16 +58,13 @@ PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& 
             const Complex x(xs[i], 0.0);
             for (std::size_t slot = 0; slot < orders.size(); ++slot) {
                 const Complex n(static_cast<double>(orders[slot]), 0.0);
-                ClearFloatingPointFaults();
-                const Complex v = family(n, x, input.threshold);
-                detail::SettleValue(v);
-                std::string message = PendingFloatingPointFault();
-                if (!message.empty()) {
+                const Checked<Complex> v = EvaluateChecked([&] { return family(n, x, input.threshold); });
+                if (!v.ok()) {
                     fault.part = static_cast<int>(slot);
-                    fault.message = std::move(message);
+                    fault.message = v.fault;
                     return false;
                 }
-                ys[slot][i] = input.imaginaryPart ? v.im : v.re;
+                ys[slot][i] = input.imaginaryPart ? v.value.im : v.value.re;
             }
             return true;
         };

@@ -55,20 +55,12 @@ struct ScanStep {
 
 // h = (end − start)/N in extended precision, stored as a double. N = 0 is a floating-point
 // fault: a division by zero, or an invalid operation (0/0) when start equals end; a step beyond
-// the range of doubles is an overflow. The operands
-// pass through volatile objects so that the division happens between clearing and reading the
-// fault flags.
-ScanStep ScanStepOf(double start, double end, double count)
+// the range of doubles is an overflow.
+ScanStep ScanStepOf(const double& start, const double& end, const double& count)
 {
-    ClearFloatingPointFaults();
-    volatile long double span = static_cast<long double>(end) - start;
-    volatile long double steps = count;
-    volatile long double step = span / steps;
-    volatile double stored = static_cast<double>(step);  // may overflow the double range
-    ScanStep result;
-    result.fault = PendingFloatingPointFault();
-    result.step = stored;
-    return result;
+    const Checked<double> step = EvaluateChecked(
+        [&] { return static_cast<double>((static_cast<long double>(end) - start) / count); });
+    return {step.value, step.fault};
 }
 
 } // namespace
@@ -105,15 +97,13 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
         ys.assign(xs.size(), 0.0);
 
         auto evaluate = [&](std::size_t i, detail::BlockFault& fault) {
-            ClearFloatingPointFaults();
-            const double value = ScannedValueAtSample(kind, nu, xs[i], input.threshold);
-            detail::SettleValue(value);
-            std::string message = PendingFloatingPointFault();
-            if (!message.empty()) {
-                fault.message = std::move(message);
+            const Checked<double> value =
+                EvaluateChecked([&] { return ScannedValueAtSample(kind, nu, xs[i], input.threshold); });
+            if (!value.ok()) {
+                fault.message = value.fault;
                 return false;
             }
-            ys[i] = value;
+            ys[i] = value.value;
             return true;
         };
         const detail::BlockEvaluation evaluation =
@@ -132,22 +122,20 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
             zero.before = p;
             zero.above = xs[i];
             zero.after = c;
-            ClearFloatingPointFaults();
-            // The zero of the line through (x − h, p) and (x, c).
-            zero.estimate = static_cast<double>(
-                xs[i] - static_cast<long double>(c) * h / (static_cast<long double>(c) - p));
-            const double value =
-                ScannedValueAtEstimate(kind, nu, zero.estimate, input.threshold);
-            detail::SettleValue(value);
-            std::string message = PendingFloatingPointFault();
-            if (!message.empty()) {
+            const Checked<double> value = EvaluateChecked([&] {
+                // The zero of the line through (x − h, p) and (x, c).
+                zero.estimate = static_cast<double>(
+                    xs[i] - static_cast<long double>(c) * h / (static_cast<long double>(c) - p));
+                return ScannedValueAtEstimate(kind, nu, zero.estimate, input.threshold);
+            });
+            if (!value.ok()) {
                 zero.complete = false;
                 zeros.push_back(zero);
                 committed = i + 1;
-                fault = std::move(message);
+                fault = value.fault;
                 break;
             }
-            zero.valueAtEstimate = value;
+            zero.valueAtEstimate = value.value;
             zeros.push_back(zero);
         }
 

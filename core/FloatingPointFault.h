@@ -2,12 +2,14 @@
 // Floating-point faults of a computation: invalid operation, division by zero and overflow.
 //
 // The numerical code runs with the IEEE exceptions masked and checks nothing itself. A long
-// computation clears the sticky flags of its thread before a unit of work (a sample, a row, a
-// time level) and checks them afterwards; a raised flag becomes a FloatingPointFault carrying
-// the message the user sees. Underflow, denormals and inexact results are not faults.
+// computation checks one unit of work at a time (a sample, a row, a time level) through
+// EvaluateChecked: it clears the sticky flags of the calling thread, computes, and reads the
+// flags; a raised flag becomes the message the user sees. Underflow, denormals and inexact
+// results are not faults.
 #include <cfenv>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace trelok {
 
@@ -32,12 +34,52 @@ inline std::string PendingFloatingPointFault()
     return {};
 }
 
-// Throws the pending fault, if any, and clears the flags either way.
-inline void ThrowPendingFloatingPointFault()
+// The value of one checked unit of work, or the fault it raised.
+template <class T>
+struct Checked {
+    T value{};
+    // The fault's message; empty when the unit of work raised none.
+    std::string fault;
+
+    bool ok() const { return fault.empty(); }
+    // The value, or a FloatingPointFault carrying the message.
+    const T& valueOrThrow() const
+    {
+        if (!ok()) throw FloatingPointFault(fault);
+        return value;
+    }
+};
+
+namespace detail {
+
+// Makes the compiler treat every object, and the value at `where`, as read and written here.
+// GCC does not honour FENV_ACCESS: without the barriers it may compute a value after the flags
+// are read, or before they are cleared. The barriers order what passes through memory; a pure
+// computation on values held in registers could still in principle move across them, which is
+// why a unit of work reads its inputs through references (as the lambdas passed below do).
+template <class T>
+inline void FenceValue(const T& where)
 {
-    std::string message = PendingFloatingPointFault();
+    asm volatile("" : : "r"(&where) : "memory");
+}
+
+inline void FenceMemory() { asm volatile("" : : : "memory"); }
+
+} // namespace detail
+
+// Runs compute() between clearing and reading the fault flags of the calling thread, and
+// returns its value with the fault it raised, if any. The flags are left clear.
+template <class Compute>
+auto EvaluateChecked(Compute&& compute) -> Checked<decltype(compute())>
+{
+    using Value = decltype(compute());
     ClearFloatingPointFaults();
-    if (!message.empty()) throw FloatingPointFault(message);
+    detail::FenceMemory();
+    Checked<Value> result{std::forward<Compute>(compute)(), {}};
+    detail::FenceValue(result.value);
+    result.fault = PendingFloatingPointFault();
+    if (!result.fault.empty()) ClearFloatingPointFaults();
+    return result;
 }
 
 } // namespace trelok

@@ -159,21 +159,13 @@ int RunBessel(const std::vector<std::string>& args)
 
 int RunZeros(const std::vector<std::string>& args)
 {
-    // --derivative is a flag; every other option takes a value.
-    std::vector<std::string> rest;
-    bool derivative = false;
-    for (const std::string& arg : args) {
-        if (arg == "--derivative")
-            derivative = true;
-        else
-            rest.push_back(arg);
-    }
-    const Arguments arguments(rest, {"--order", "--from", "--to", "--steps", "--threshold"}, kZerosUsage);
+    const Arguments arguments(args, {"--order", "--from", "--to", "--steps", "--threshold"}, kZerosUsage,
+                              {"--derivative"});
     if (!arguments.positional().empty())
         throw UsageError("unexpected argument '" + arguments.positional().front() + "'", kZerosUsage);
 
     ZeroScanInput input;  // the page's defaults
-    input.mode = derivative ? 1 : 0;
+    input.mode = arguments.Has("--derivative") ? 1 : 0;
     input.order = NumberOption(arguments, "--order", input.order);
     input.start = NumberOption(arguments, "--from", input.start);
     input.end = NumberOption(arguments, "--to", input.end);

@@ -45,13 +45,20 @@ Complex ParseComplexPair(std::string_view text, std::string_view what, const std
 }
 
 Arguments::Arguments(const std::vector<std::string>& args, const std::vector<std::string_view>& known,
-                     std::string usage)
+                     std::string usage, const std::vector<std::string_view>& flags)
     : usage_(std::move(usage))
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
             positional_.push_back(arg);
+            continue;
+        }
+        bool isFlag = false;
+        for (const std::string_view name : flags) isFlag = isFlag || name == arg;
+        if (isFlag) {
+            if (options_.count(arg) != 0) throw UsageError("option " + arg + " given twice", usage_);
+            options_[arg] = std::string();
             continue;
         }
         bool isKnown = false;

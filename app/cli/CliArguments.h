@@ -35,17 +35,19 @@ double ParseNumber(std::string_view text, std::string_view what, const std::stri
 // "RE,IM": two finite numbers with decimal points, the comma separating them.
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage);
 
-// The arguments of one subcommand: positional words and --name VALUE options.
+// The arguments of one subcommand: positional words, --name VALUE options and --name flags.
 class Arguments {
 public:
-    // Splits args into positional words and the options named in `known` (each with its
-    // leading "--"); an unknown option, a missing value or a repeated option is a UsageError.
+    // Splits args into positional words, the options named in `known` and the flags named in
+    // `flags` (each with its leading "--"); an unknown option, a missing value or a repeated
+    // option or flag is a UsageError.
     Arguments(const std::vector<std::string>& args, const std::vector<std::string_view>& known,
-              std::string usage);
+              std::string usage, const std::vector<std::string_view>& flags = {});
 
     const std::vector<std::string>& positional() const { return positional_; }
     const std::string& usage() const { return usage_; }
 
+    // True when the option or the flag was given.
     bool Has(std::string_view name) const;
     // The value of an option that must be given.
     const std::string& Required(std::string_view name) const;

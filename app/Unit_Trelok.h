@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <functional>
-#include <atomic>
 
 namespace Ui {
 class TForm1;

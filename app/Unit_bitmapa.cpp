@@ -4,7 +4,9 @@
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* Owner) : QWidget(Owner, Qt::Window), ui(std::make_unique<Ui::TForm2>())
+TForm2::TForm2(QWidget* Owner)
+    : QWidget(Owner, Qt::Window),
+      ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
 }

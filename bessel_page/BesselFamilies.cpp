@@ -18,11 +18,10 @@ Complex IX(const Complex& x) { return ImaginaryUnit * x; }
 Complex XPlusIX(const Complex& x) { return x + ImaginaryUnit * x; }
 
 constexpr std::array<BesselFamilyFunction, kBesselFamilyCount> kFamilies = {
-    &BesselJOfX,       &BesselIOfIX,      &BesselKOfIX,
-    &BesselIDerivativeOfIX, &BesselIOfXPlusIX, &BesselKOfXPlusIX,
+    &BesselJOfX, &BesselIOfIX, &BesselKOfIX, &BesselIDerivativeOfIX, &BesselIOfXPlusIX, &BesselKOfXPlusIX,
 };
 
-} // namespace
+}  // namespace
 
 Complex BesselJOfX(const Complex& n, const Complex& x, double threshold)
 {
@@ -60,4 +59,4 @@ BesselFamilyFunction BesselFamily(int index)
     return kFamilies[static_cast<std::size_t>(index)];
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -3,7 +3,6 @@
 // for whole orders n, in the order of the page's family list.
 #include "core/Complex.h"
 
-
 namespace trelok {
 
 // A family value f(n, x): n and x carry zero imaginary parts. The threshold between the series
@@ -29,5 +28,4 @@ Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 // The family of the given entry of the family list (0 to 5), or nullptr for any other index.
 BesselFamilyFunction BesselFamily(int index);
 
-
-} // namespace trelok
+}  // namespace trelok

@@ -22,7 +22,11 @@ namespace {
 // progress field: its curves growing on the chart show how far it got.
 class ChartPlotSink : public FamilyPlotSink {
 public:
-    ChartPlotSink(BackgroundRun& run, ChartView& chart) : run_(run), chart_(chart) {}
+    ChartPlotSink(BackgroundRun& run, ChartView& chart)
+        : run_(run),
+          chart_(chart)
+    {
+    }
     void AddPoints(int order, std::vector<double> x, std::vector<double> y) override
     {
         run_.post([chart = &chart_, order, x = std::move(x), y = std::move(y)] {
@@ -40,14 +44,16 @@ class ChartMemoScanSink : public ZeroScanSink {
 public:
     ChartMemoScanSink(BackgroundRun& run, ChartView& chart, QPlainTextEdit& memo,
                       std::atomic<double>& progress)
-        : run_(run), chart_(chart), memo_(memo), progress_(progress)
+        : run_(run),
+          chart_(chart),
+          memo_(memo),
+          progress_(progress)
     {
     }
     void AddPoints(std::vector<double> x, std::vector<double> y) override
     {
-        run_.post([chart = &chart_, x = std::move(x), y = std::move(y)] {
-            chart->series(0).addPoints(x, y);
-        });
+        run_.post(
+            [chart = &chart_, x = std::move(x), y = std::move(y)] { chart->series(0).addPoints(x, y); });
     }
     void AddZero(const ZeroBracket& zero) override
     {
@@ -66,7 +72,7 @@ private:
     std::atomic<double>& progress_;
 };
 
-} // namespace
+}  // namespace
 
 void TForm1::connectBesselPage()
 {
@@ -85,9 +91,9 @@ void TForm1::connectBesselPage()
 
 void TForm1::setBesselPageBusy(bool busy)
 {
-    for (QWidget* input : std::initializer_list<QWidget*>{
-             ui->CB3, ui->BitBtn1, ui->GroupBox1, ui->RG1, ui->LE2, ui->LE3, ui->ComboBox1,
-             ui->Button2, ui->CB1, ui->Button1, ui->CB2, ui->ComboBox2})
+    for (QWidget* input : std::initializer_list<QWidget*>{ui->CB3, ui->BitBtn1, ui->GroupBox1, ui->RG1,
+                                                          ui->LE2, ui->LE3, ui->ComboBox1, ui->Button2,
+                                                          ui->CB1, ui->Button1, ui->CB2, ui->ComboBox2})
         input->setEnabled(!busy);
     ui->BesselCancel->setEnabled(busy);
 }

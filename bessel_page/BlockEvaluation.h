@@ -41,8 +41,8 @@ inline constexpr std::size_t kChunkSize = 16;
 // fault.message when the sample faulted. It must clear and check the fault flags itself (they
 // belong to the calling thread).
 template <class Evaluate>
-BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads,
-                              const std::atomic<bool>& cancel, const Evaluate& evaluate)
+BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads, const std::atomic<bool>& cancel,
+                              const Evaluate& evaluate)
 {
     std::atomic<std::size_t> nextChunk{0};
     std::atomic<std::size_t> faultLimit{kNoFault};
@@ -60,8 +60,7 @@ BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads,
                 if (!evaluate(i, own)) {
                     own.sample = i;
                     std::size_t limit = faultLimit.load();
-                    while (i < limit && !faultLimit.compare_exchange_weak(limit, i)) {
-                    }
+                    while (i < limit && !faultLimit.compare_exchange_weak(limit, i)) { }
                     return;
                 }
             }
@@ -90,7 +89,12 @@ BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads,
 // advance x (a zero step, or a step below half an ulp of x), after the sample at that x.
 class SampleWalk {
 public:
-    SampleWalk(double start, double end, double step) : x_(start), end_(end), step_(step) {}
+    SampleWalk(double start, double end, double step)
+        : x_(start),
+          end_(end),
+          step_(step)
+    {
+    }
 
     // Replaces xs by the next samples, at most `limit` of them; empty when the walk has ended.
     void Next(std::vector<double>& xs, std::size_t limit)
@@ -111,4 +115,4 @@ private:
     bool done_ = false;
 };
 
-} // namespace trelok::detail
+}  // namespace trelok::detail

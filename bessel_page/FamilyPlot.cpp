@@ -20,7 +20,7 @@ double PlotStep(double start, double end)
     return static_cast<double>((static_cast<long double>(end) - start) / kPlotSteps);
 }
 
-} // namespace
+}  // namespace
 
 PageRunResult RunFamilyPlot(const FamilyPlotInput& input, FamilyPlotSink& sink,
                             const std::atomic<bool>& cancel, const PageRunOptions& options)
@@ -28,9 +28,8 @@ PageRunResult RunFamilyPlot(const FamilyPlotInput& input, FamilyPlotSink& sink,
     return RunFamilyPlot(BesselFamily(input.family), input, sink, cancel, options);
 }
 
-PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input,
-                            FamilyPlotSink& sink, const std::atomic<bool>& cancel,
-                            const PageRunOptions& options)
+PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input, FamilyPlotSink& sink,
+                            const std::atomic<bool>& cancel, const PageRunOptions& options)
 {
     PageRunResult result;
     if (family == nullptr) return result;
@@ -99,4 +98,4 @@ PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& 
     }
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -42,8 +42,7 @@ PageRunResult RunFamilyPlot(const FamilyPlotInput& input, FamilyPlotSink& sink,
 
 // The same run with the family given as a function (input.family is not read); nullptr plots
 // nothing.
-PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input,
-                            FamilyPlotSink& sink, const std::atomic<bool>& cancel,
-                            const PageRunOptions& options = {});
+PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input, FamilyPlotSink& sink,
+                            const std::atomic<bool>& cancel, const PageRunOptions& options = {});
 
-} // namespace trelok
+}  // namespace trelok

@@ -24,4 +24,4 @@ struct PageRunResult {
     std::size_t samples = 0;
 };
 
-} // namespace trelok
+}  // namespace trelok

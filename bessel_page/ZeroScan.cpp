@@ -58,15 +58,15 @@ struct ScanStep {
 // the range of doubles is an overflow.
 ScanStep ScanStepOf(const double& start, const double& end, const double& count)
 {
-    const Checked<double> step = EvaluateChecked(
-        [&] { return static_cast<double>((static_cast<long double>(end) - start) / count); });
+    const Checked<double> step =
+        EvaluateChecked([&] { return static_cast<double>((static_cast<long double>(end) - start) / count); });
     return {step.value, step.fault};
 }
 
-} // namespace
+}  // namespace
 
-PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
-                          const std::atomic<bool>& cancel, const PageRunOptions& options)
+PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const std::atomic<bool>& cancel,
+                          const PageRunOptions& options)
 {
     PageRunResult result;
     const ScanStep step = ScanStepOf(input.start, input.end, input.count);
@@ -124,8 +124,8 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
             zero.after = c;
             const Checked<double> value = EvaluateChecked([&] {
                 // The zero of the line through (x − h, p) and (x, c).
-                zero.estimate = static_cast<double>(
-                    xs[i] - static_cast<long double>(c) * h / (static_cast<long double>(c) - p));
+                zero.estimate = static_cast<double>(xs[i] - static_cast<long double>(c) * h /
+                                                                (static_cast<long double>(c) - p));
                 return ScannedValueAtEstimate(kind, nu, zero.estimate, input.threshold);
             });
             if (!value.ok()) {
@@ -163,8 +163,7 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
     }
 }
 
-std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero,
-                                          const ZeroNumberFormatter& format)
+std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNumberFormatter& format)
 {
     std::vector<std::string> lines;
     lines.push_back(format(zero.below) + "   ---  " + format(zero.before));
@@ -175,4 +174,4 @@ std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero,
     return lines;
 }
 
-} // namespace trelok
+}  // namespace trelok

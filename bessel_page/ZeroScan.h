@@ -26,8 +26,8 @@ struct ZeroScanInput {
 // line through them, with Re f(x0).
 struct ZeroBracket {
     long double below = 0;  // x − h as computed in extended precision, before rounding
-    double before = 0;      // p, the value at the previous sample
-    double estimate = 0;    // x0 = x − c·h/(c − p), formed in extended precision
+    double before = 0;  // p, the value at the previous sample
+    double estimate = 0;  // x0 = x − c·h/(c − p), formed in extended precision
     double valueAtEstimate = 0;
     double above = 0;  // x
     double after = 0;  // c
@@ -52,8 +52,8 @@ public:
 // p = c = 0; at x = start, start + h, ... while x ≤ end, and while the step advances x:
 // p = c, c = Re f(x), deliver (x, c), and bracket a sign change (p·c < 0; an exact zero
 // sample starts or ends none).
-PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink,
-                          const std::atomic<bool>& cancel, const PageRunOptions& options = {});
+PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const std::atomic<bool>& cancel,
+                          const PageRunOptions& options = {});
 
 // Writes a number for the memo: the window passes the general number format of the user's
 // locale, the command-line tool the same with a decimal point.
@@ -61,7 +61,6 @@ using ZeroNumberFormatter = std::function<std::string(long double)>;
 
 // The memo lines of a bracket, in order: "<x − h>   ---  <p>", "<x0>  -- Bess --->  <f(x0)>",
 // "<x>   ---  <c>" and "  -------------  "; only the first for an incomplete bracket.
-std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero,
-                                          const ZeroNumberFormatter& format);
+std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNumberFormatter& format);
 
-} // namespace trelok
+}  // namespace trelok

@@ -64,22 +64,21 @@ Complex BesselKWholeOrder(const Complex& w, const Complex& nu, int n, const Comp
     const Complex minusOne = -Complex(1.0, 0.0);
     const Complex zw = Pow(z, w);
     const Complex inverseZw = Pow(z, -w);
-    const Complex iw = detail::BesselIPowerSeries(nu, z) * zw; // z^w I_n(z)
+    const Complex iw = detail::BesselIPowerSeries(nu, z) * zw;  // z^w I_n(z)
     const Complex halfZ = 0.5 * z;
     const LogParts logHalfZ = LogOf(halfZ);
     const Complex logTerm = kEulerGamma + Log(halfZ);
-    const Complex sigma = Pow(minusOne, double(n + 1)); // (-1)^(n+1) through the logarithm
+    const Complex sigma = Pow(minusOne, double(n + 1));  // (-1)^(n+1) through the logarithm
     Complex sum = ((sigma * logTerm) * iw) * inverseZw;
     sum = AddBesselKFiniteSum(sum, n, logHalfZ);
-    const Complex harmonic =
-        (BesselKHarmonicSeries(n, halfZ, logHalfZ) * 0.5) * PowInt(minusOne, n);
+    const Complex harmonic = (BesselKHarmonicSeries(n, halfZ, logHalfZ) * 0.5) * PowInt(minusOne, n);
     sum = sum + harmonic;
     return sum * zw;
 }
 
 bool IsWholeOrder(const Complex& nu) { return nu.re == std::floor(nu.re) && nu.im == 0; }
 
-} // namespace
+}  // namespace
 
 Complex BesselI(const Complex& w, const Complex& nu, const Complex& z)
 {
@@ -115,4 +114,4 @@ Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z,
     return detail::BesselIDerivativePowerSeries(w, nu, z);
 }
 
-} // namespace trelok
+}  // namespace trelok

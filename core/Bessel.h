@@ -34,4 +34,4 @@ Complex BesselK(const Complex& w, const Complex& nu, const Complex& z, double th
 Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z);
 Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z, double threshold);
 
-} // namespace trelok
+}  // namespace trelok

@@ -33,7 +33,7 @@ HankelSums SumHankelSeries(const Complex& nu, const Complex& z)
 {
     HankelSums sums;
     const Complex fourNuSquared = (4.0 * nu) * nu;
-    Complex term(1.0, 0.0); // a_k(nu) z^-k
+    Complex term(1.0, 0.0);  // a_k(nu) z^-k
     double previousModulus = 1.0;
     for (int k = 1;; ++k) {
         const double oddSquare = double(2 * k - 1) * double(2 * k - 1);
@@ -44,7 +44,7 @@ HankelSums SumHankelSeries(const Complex& nu, const Complex& z)
         if (!(modulus < previousModulus)) break;
         term = next;
         const Complex signedTerm = (k % 2 == 0) ? term : -term;
-        const Complex derivativeFactor = Complex(-k, 0.0) / z; // d/dz z^-k = (-k/z) z^-k
+        const Complex derivativeFactor = Complex(-k, 0.0) / z;  // d/dz z^-k = (-k/z) z^-k
         sums.plain += term;
         sums.alternating += signedTerm;
         sums.plainDerivative += term * derivativeFactor;
@@ -66,12 +66,9 @@ Complex RecessiveFactor(const Complex& nu, double s)
 }
 
 // z^(w - 1/2) / sqrt(2 pi): the common prefactor (2 pi z)^(-1/2) z^w.
-Complex IPrefactor(const Complex& w, const Complex& z)
-{
-    return Pow(z, w - 0.5) / std::sqrt(kTwoPi);
-}
+Complex IPrefactor(const Complex& w, const Complex& z) { return Pow(z, w - 0.5) / std::sqrt(kTwoPi); }
 
-} // namespace
+}  // namespace
 
 Complex BesselIAsymptotic(const Complex& w, const Complex& nu, const Complex& z)
 {
@@ -94,11 +91,10 @@ Complex BesselIDerivativeAsymptotic(const Complex& w, const Complex& nu, const C
     const HankelSums sums = SumHankelSeries(nu, z);
     // d/dz of z^(w - 1/2) e^(+-z) S(z) is z^(w - 1/2) e^(+-z) [((w - 1/2)/z +- 1) S + S'].
     const Complex powerRate = (w - 0.5) / z;
-    const Complex dominant =
-        Exp(z) * ((powerRate + 1.0) * sums.alternating + sums.alternatingDerivative);
+    const Complex dominant = Exp(z) * ((powerRate + 1.0) * sums.alternating + sums.alternatingDerivative);
     const Complex recessive = RecessiveFactor(nu, HalfPlaneSign(z)) *
                               (Exp(-z) * ((powerRate - 1.0) * sums.plain + sums.plainDerivative));
     return (dominant + recessive) * IPrefactor(w, z);
 }
 
-} // namespace trelok::detail
+}  // namespace trelok::detail

@@ -11,4 +11,4 @@ Complex BesselKAsymptotic(const Complex& w, const Complex& nu, const Complex& z)
 // d/dz [z^w I_nu(z)] for large |z|, the expansion of BesselIAsymptotic differentiated term by term.
 Complex BesselIDerivativeAsymptotic(const Complex& w, const Complex& nu, const Complex& z);
 
-} // namespace trelok::detail
+}  // namespace trelok::detail

@@ -86,13 +86,13 @@ OrderDenominators& DenominatorsOf(const Complex& nu)
 // A starting "previous term" above both tolerances, so that the loop runs at least once.
 constexpr Complex kFirstPass{2.0 * SeriesTolerance, 0.0};
 
-} // namespace
+}  // namespace
 
 Complex BesselIPowerSeries(const Complex& nu, const Complex& z)
 {
     OrderDenominators& denominators = DenominatorsOf(nu);
-    const Complex q = (0.25 * z) * z; // z^2 / 4
-    Complex p = Pow(0.5 * z, nu);     // (z/2)^(nu + 2k), updated per term
+    const Complex q = (0.25 * z) * z;  // z^2 / 4
+    Complex p = Pow(0.5 * z, nu);  // (z/2)^(nu + 2k), updated per term
     Complex sum = p / denominators[0];
     Complex t = kFirstPass;
     for (int k = 1; SeriesContinues(t, sum); ++k) {
@@ -106,10 +106,10 @@ Complex BesselIPowerSeries(const Complex& nu, const Complex& z)
 Complex BesselIDerivativePowerSeries(const Complex& w, const Complex& nu, const Complex& z)
 {
     OrderDenominators& denominators = DenominatorsOf(nu);
-    const Complex q = (0.25 * z) * z; // z^2 / 4
-    Complex p(1.0, 0.0);              // (z^2/4)^k
+    const Complex q = (0.25 * z) * z;  // z^2 / 4
+    Complex p(1.0, 0.0);  // (z^2/4)^k
     Complex sum = ((p * 0.5) * (nu + w)) / denominators[0];
-    const Complex halfExponent = (0.5 * nu) + (0.5 * w); // (nu + w)/2
+    const Complex halfExponent = (0.5 * nu) + (0.5 * w);  // (nu + w)/2
     Complex t = kFirstPass;
     for (int k = 1; SeriesContinues(t, sum); ++k) {
         p *= q;
@@ -120,4 +120,4 @@ Complex BesselIDerivativePowerSeries(const Complex& w, const Complex& nu, const 
     return (sum * Pow(z, (nu + w) - Complex(1.0, 0.0))) * Pow(2.0, Complex(1.0, 0.0) - nu);
 }
 
-} // namespace trelok::detail
+}  // namespace trelok::detail

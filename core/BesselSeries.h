@@ -50,4 +50,4 @@ Complex BesselIPowerSeries(const Complex& nu, const Complex& z);
 //   = d/dz [z^w I_nu(z)], the series above differentiated term by term.
 Complex BesselIDerivativePowerSeries(const Complex& w, const Complex& nu, const Complex& z);
 
-} // namespace trelok::detail
+}  // namespace trelok::detail

@@ -17,7 +17,7 @@ Complex FromLogPolar(double lnR, double phi)
     return {Store(r * std::cos(phi)), Store(r * std::sin(phi))};
 }
 
-} // namespace
+}  // namespace
 
 double Abs(const Complex& z) { return std::hypot(z.re, z.im); }
 
@@ -98,7 +98,7 @@ const IntegerTables& Tables()
     return tables;
 }
 
-} // namespace
+}  // namespace
 
 long double Factorial(int n)
 {
@@ -120,4 +120,4 @@ long double HarmonicNumber(int n)
     return h;
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -16,7 +16,11 @@ class Complex {
 public:
     double re, im;
 
-    constexpr Complex(double re = 0, double im = 0) : re(re), im(im) {}
+    constexpr Complex(double re = 0, double im = 0)
+        : re(re),
+          im(im)
+    {
+    }
 
     constexpr double real() const { return re; }
     constexpr double imag() const { return im; }
@@ -30,7 +34,7 @@ inline constexpr Complex ImaginaryUnit{0.0, 1.0};
 namespace detail {
 using Extended = long double;
 constexpr double Store(Extended x) { return static_cast<double>(x); }
-} // namespace detail
+}  // namespace detail
 
 // --- arithmetic -------------------------------------------------------------------------
 
@@ -106,7 +110,7 @@ constexpr Complex operator/(double s, const Complex& a) { return Complex(s, 0.0)
 
 // --- elementary functions ---------------------------------------------------------------
 
-double Abs(const Complex& z);   // hypot(re, im)
+double Abs(const Complex& z);  // hypot(re, im)
 Complex Exp(const Complex& z);  // e^re (cos im + i sin im)
 Complex Log(const Complex& z);  // ln|z| + i atan2(im, re)
 Complex Sin(const Complex& z);  // sin re cosh im + i cos re sinh im
@@ -138,4 +142,4 @@ long double Factorial(int n);
 // H_n = 1 + 1/2 + ... + 1/n in extended precision, the terms added from 1 upwards; 0 for n <= 0.
 long double HarmonicNumber(int n);
 
-} // namespace trelok
+}  // namespace trelok

@@ -35,8 +35,7 @@ inline std::string PendingFloatingPointFault()
 }
 
 // The value of one checked unit of work, or the fault it raised.
-template <class T>
-struct Checked {
+template <class T> struct Checked {
     T value{};
     // The fault's message; empty when the unit of work raised none.
     std::string fault;
@@ -57,20 +56,15 @@ namespace detail {
 // are read, or before they are cleared. The barriers order what passes through memory; a pure
 // computation on values held in registers could still in principle move across them, which is
 // why a unit of work reads its inputs through references (as the lambdas passed below do).
-template <class T>
-inline void FenceValue(const T& where)
-{
-    asm volatile("" : : "r"(&where) : "memory");
-}
+template <class T> inline void FenceValue(const T& where) { asm volatile("" : : "r"(&where) : "memory"); }
 
 inline void FenceMemory() { asm volatile("" : : : "memory"); }
 
-} // namespace detail
+}  // namespace detail
 
 // Runs compute() between clearing and reading the fault flags of the calling thread, and
 // returns its value with the fault it raised, if any. The flags are left clear.
-template <class Compute>
-auto EvaluateChecked(Compute&& compute) -> Checked<decltype(compute())>
+template <class Compute> auto EvaluateChecked(Compute&& compute) -> Checked<decltype(compute())>
 {
     using Value = decltype(compute());
     ClearFloatingPointFaults();
@@ -82,4 +76,4 @@ auto EvaluateChecked(Compute&& compute) -> Checked<decltype(compute())>
     return result;
 }
 
-} // namespace trelok
+}  // namespace trelok

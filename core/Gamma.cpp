@@ -8,12 +8,12 @@ namespace {
 
 // Lanczos coefficients for g = 5, six terms (Press et al., Numerical Recipes, gammln).
 constexpr double kLanczos[7] = {
-    1.000000000190015,  76.18009172947146,     -86.50532032941678, 24.01409824083091,
+    1.000000000190015,  76.18009172947146,    -86.50532032941678,  24.01409824083091,
     -1.231739572450155, 0.001208650973866179, -5.395239384953e-06,
 };
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
-constexpr double kLanczosShift = 5.5; // g + 1/2
+constexpr double kLanczosShift = 5.5;  // g + 1/2
 
 // Gamma(x) = sqrt(2 pi) (c0 + sum c_i / (x + i)) (x + g + 1/2)^(x + 1/2) e^-(x + g + 1/2) / x
 // (Lanczos, SIAM J. Numer. Anal. B 1 (1964) 86), for Re x >= 0.
@@ -27,7 +27,7 @@ Complex LanczosGamma(const Complex& x)
     return c / x;
 }
 
-} // namespace
+}  // namespace
 
 Complex ComplexGamma(Complex z)
 {
@@ -38,4 +38,4 @@ Complex ComplexGamma(Complex z)
     return -kPi / ((x * LanczosGamma(x)) * Sin(kPi * x));
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -10,4 +10,4 @@ namespace trelok {
 // is large and finite. Gamma(0) is taken as 1.
 Complex ComplexGamma(Complex z);
 
-} // namespace trelok
+}  // namespace trelok

@@ -4,9 +4,14 @@ namespace trelok {
 
 void SetUpBesselChart(ChartView& chart)
 {
-    const QColor colours[] = {Qt::red,           QColor(0, 128, 0),   QColor(128, 128, 0),
-                              Qt::blue,          QColor(128, 0, 64),  QColor(128, 128, 128),
-                              QColor(255, 0, 255), QColor(0, 128, 128)};
+    const QColor colours[] = {Qt::red,
+                              QColor(0, 128, 0),
+                              QColor(128, 128, 0),
+                              Qt::blue,
+                              QColor(128, 0, 64),
+                              QColor(128, 128, 128),
+                              QColor(255, 0, 255),
+                              QColor(0, 128, 128)};
     chart.setTitleText(QStringLiteral("Bessels functions"));
     for (int i = 0; i < 8; ++i) {
         SeriesLook look;
@@ -18,4 +23,4 @@ void SetUpBesselChart(ChartView& chart)
     }
 }
 
-} // namespace trelok
+}  // namespace trelok

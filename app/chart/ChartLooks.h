@@ -12,4 +12,4 @@ void SetUpBesselChart(ChartView& chart);
 inline constexpr int kBesselChartWidth = 913;
 inline constexpr int kBesselChartHeight = 609;
 
-} // namespace trelok
+}  // namespace trelok

@@ -46,11 +46,14 @@ constexpr qint64 kReplotDurationFactor = 5;
 // metrics (Helvetica, Nimbus Sans), so texts keep the width they were laid out with.
 QFont chartFont(int pointSize) { return QFont(QStringLiteral("Arial"), pointSize); }
 
-} // namespace
+}  // namespace
 
 ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<GraphDataStore> data,
                          bool showInLegend)
-    : chart_(chart), graph_(graph), data_(std::move(data)), showInLegend_(showInLegend)
+    : chart_(chart),
+      graph_(graph),
+      data_(std::move(data)),
+      showInLegend_(showInLegend)
 {
 }
 
@@ -123,7 +126,10 @@ double ChartSeries::x(std::size_t index) const { return data_->at(static_cast<in
 double ChartSeries::y(std::size_t index) const { return data_->at(static_cast<int>(index))->value; }
 
 ChartView::ChartView(QWidget* parent)
-    : QWidget(parent), plot_(new QCustomPlot(this)), title_(nullptr), foot_(nullptr)
+    : QWidget(parent),
+      plot_(new QCustomPlot(this)),
+      title_(nullptr),
+      foot_(nullptr)
 {
     plot_->setGeometry(rect());
     plot_->setBackground(Qt::white);
@@ -154,8 +160,8 @@ ChartSeries& ChartView::addSeries(const SeriesLook& look)
     graph->setAdaptiveSampling(true);
     if (look.kind == SeriesKind::Points) {
         graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, look.color, look.color,
-                                               look.pointSize));
+        graph->setScatterStyle(
+            QCPScatterStyle(QCPScatterStyle::ssDiamond, look.color, look.color, look.pointSize));
     } else {
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
@@ -188,7 +194,7 @@ void setLayoutText(QCustomPlot* plot, QCPTextElement*& element, const QString& t
     element->setText(text);
 }
 
-} // namespace
+}  // namespace
 
 void ChartView::setTitleText(const QString& text)
 {
@@ -279,7 +285,7 @@ QCPRange openRange(double lower, double upper)
     return QCPRange(lower - half, upper + half);
 }
 
-} // namespace
+}  // namespace
 
 // Both axes follow the data, the left one unless it is fixed; a chart without points keeps
 // its axes.
@@ -315,4 +321,4 @@ void ChartView::replot()
     lastReplotDurationMs_ = lastReplotMs_ - started;
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -125,4 +125,4 @@ private:
     qint64 lastReplotDurationMs_ = 0;
 };
 
-} // namespace trelok
+}  // namespace trelok

@@ -34,12 +34,13 @@ double NumberOption(const Arguments& arguments, std::string_view name, double fa
 }
 
 // A whole number in [lowest, highest], as the option `name` requires.
-int WholeNumber(std::string_view text, std::string_view name, int lowest, int highest, const std::string& usage)
+int WholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
+                const std::string& usage)
 {
     const double value = ParseNumber(text, name, usage);
     if (value != static_cast<int>(value) || value < lowest || value > highest)
-        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) + " to " +
-                             std::to_string(highest) + ", got '" + std::string(text) + "'",
+        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) +
+                             " to " + std::to_string(highest) + ", got '" + std::string(text) + "'",
                          usage);
     return static_cast<int>(value);
 }
@@ -50,9 +51,8 @@ std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std
     std::size_t begin = 0;
     while (begin <= text.size()) {
         const std::size_t comma = std::min(text.find(',', begin), text.size());
-        orders[static_cast<std::size_t>(
-            WholeNumber(std::string_view(text).substr(begin, comma - begin), "--orders", 0, kPlotOrderCount - 1, usage))] =
-            true;
+        orders[static_cast<std::size_t>(WholeNumber(std::string_view(text).substr(begin, comma - begin),
+                                                    "--orders", 0, kPlotOrderCount - 1, usage))] = true;
         begin = comma + 1;
     }
     return orders;
@@ -87,7 +87,8 @@ bool WriteBesselChart(const CollectingPlotSink& points, const std::string& fileN
     ChartView chart;
     chart.resize(kBesselChartWidth, kBesselChartHeight);
     SetUpBesselChart(chart);
-    for (int n = 0; n < kPlotOrderCount; ++n) chart.series(n).addPoints(points.series(n).x, points.series(n).y);
+    for (int n = 0; n < kPlotOrderCount; ++n)
+        chart.series(n).addPoints(points.series(n).x, points.series(n).y);
     try {
         chart.saveToMetafile(QString::fromStdString(fileName));
     } catch (const FileCreateError& error) {
@@ -106,12 +107,12 @@ int ReportFault(const PageRunResult& result)
     return kRunFailedExitStatus;
 }
 
-} // namespace
+}  // namespace
 
 int RunBessel(const std::vector<std::string>& args)
 {
-    const Arguments arguments(args, {"--family", "--orders", "--part", "--from", "--to", "--threshold", "--wmf"},
-                              kBesselUsage);
+    const Arguments arguments(
+        args, {"--family", "--orders", "--part", "--from", "--to", "--threshold", "--wmf"}, kBesselUsage);
     if (!arguments.positional().empty())
         throw UsageError("unexpected argument '" + arguments.positional().front() + "'", kBesselUsage);
 
@@ -176,7 +177,7 @@ int RunZeros(const std::vector<std::string>& args)
     QLocale::setDefault(QLocale::c());
     class PrintingSink : public ZeroScanSink {
     public:
-        void AddPoints(std::vector<double>, std::vector<double>) override {}
+        void AddPoints(std::vector<double>, std::vector<double>) override { }
         void AddZero(const ZeroBracket& zero) override
         {
             const auto format = [](long double value) { return FloatToStr(value).toStdString(); };
@@ -189,4 +190,4 @@ int RunZeros(const std::vector<std::string>& args)
     return ReportFault(result);
 }
 
-} // namespace trelok::cli
+}  // namespace trelok::cli

@@ -13,4 +13,4 @@ int RunBessel(const std::vector<std::string>& args);
 // The zero list, line for line as the memo shows it, with a decimal point.
 int RunZeros(const std::vector<std::string>& args);
 
-} // namespace trelok::cli
+}  // namespace trelok::cli

@@ -21,25 +21,27 @@ std::optional<double> ToDouble(std::string_view text)
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-} // namespace
+}  // namespace
 
 double ParseNumber(std::string_view text, std::string_view what, const std::string& usage)
 {
     std::string normalized(text);
     if (const auto comma = normalized.find(','); comma != std::string::npos) normalized[comma] = '.';
     const std::optional<double> value = ToDouble(normalized);
-    if (!value)
-        throw UsageError(std::string(what) + " expects a number, got " + Quoted(text), usage);
+    if (!value) throw UsageError(std::string(what) + " expects a number, got " + Quoted(text), usage);
     return *value;
 }
 
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage)
 {
     const auto comma = text.find(',');
-    const std::optional<double> re = comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(0, comma));
-    const std::optional<double> im = comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(comma + 1));
+    const std::optional<double> re =
+        comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(0, comma));
+    const std::optional<double> im =
+        comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(comma + 1));
     if (!re || !im)
-        throw UsageError(std::string(what) + " expects RE,IM (two numbers with decimal points), got " + Quoted(text),
+        throw UsageError(std::string(what) + " expects RE,IM (two numbers with decimal points), got " +
+                             Quoted(text),
                          usage);
     return {*re, *im};
 }
@@ -91,4 +93,4 @@ void Arguments::Forbid(std::string_view name, std::string_view reason) const
     if (Has(name)) throw UsageError(std::string(name) + " is not used " + std::string(reason), usage_);
 }
 
-} // namespace trelok::cli
+}  // namespace trelok::cli

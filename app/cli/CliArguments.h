@@ -16,7 +16,8 @@ namespace trelok::cli {
 class UsageError : public std::runtime_error {
 public:
     UsageError(const std::string& what, std::string usage)
-        : std::runtime_error(what), usage_(std::move(usage))
+        : std::runtime_error(what),
+          usage_(std::move(usage))
     {
     }
     const std::string& usage() const { return usage_; }
@@ -62,4 +63,4 @@ private:
     std::string usage_;
 };
 
-} // namespace trelok::cli
+}  // namespace trelok::cli

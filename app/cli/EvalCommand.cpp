@@ -18,7 +18,7 @@ constexpr double kDefaultThreshold = 30.0;
 
 void PrintValue(const Complex& value) { std::printf("%.17g %.17g\n", value.re, value.im); }
 
-} // namespace
+}  // namespace
 
 int RunEval(const std::vector<std::string>& args)
 {
@@ -61,4 +61,4 @@ int RunEval(const std::vector<std::string>& args)
     return 0;
 }
 
-} // namespace trelok::cli
+}  // namespace trelok::cli

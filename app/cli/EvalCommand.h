@@ -11,4 +11,4 @@ extern const char* const kEvalUsage;
 // Throws UsageError for bad arguments.
 int RunEval(const std::vector<std::string>& args);
 
-} // namespace trelok::cli
+}  // namespace trelok::cli

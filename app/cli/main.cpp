@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cli/CliArguments.h"
 #include "app/cli/BesselPageCommands.h"
+#include "app/cli/CliArguments.h"
 #include "app/cli/EvalCommand.h"
 
 namespace {
@@ -26,7 +26,8 @@ const Command kCommands[] = {
     {"zeros", &trelok::cli::RunZeros, trelok::cli::kZerosUsage},
 };
 
-constexpr const char* kGeneralUsage = "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros); trelok-cli --help";
+constexpr const char* kGeneralUsage =
+    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros); trelok-cli --help";
 
 void PrintHelp()
 {
@@ -47,7 +48,7 @@ int Dispatch(const std::vector<std::string>& words)
     throw UsageError("unknown command '" + words[0] + "'", kGeneralUsage);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

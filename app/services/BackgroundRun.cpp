@@ -21,9 +21,12 @@ void LowerThisThreadsPriority()
 #endif
 }
 
-} // namespace
+}  // namespace
 
-BackgroundRun::BackgroundRun(QObject* parent) : QObject(parent) {}
+BackgroundRun::BackgroundRun(QObject* parent)
+    : QObject(parent)
+{
+}
 
 BackgroundRun::~BackgroundRun() { stopAndWait(); }
 
@@ -66,4 +69,4 @@ void BackgroundRun::complete(const std::function<void()>& finished)
     emit this->finished();
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -42,4 +42,4 @@ private:
     std::atomic<unsigned> generation_{0};
 };
 
-} // namespace trelok
+}  // namespace trelok

@@ -14,8 +14,8 @@ bool FileSavePictureDialog::Execute()
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
-    dialog.setNameFilters({QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension),
-                           QStringLiteral("* (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension), QStringLiteral("* (*)")});
     if (!start.isEmpty()) dialog.selectFile(start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = dialog.selectedFiles().constFirst();
@@ -27,4 +27,4 @@ void MessageBoxReporter::showError(const QString& message)
     QMessageBox::critical(parent_, QApplication::applicationDisplayName(), message);
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -21,7 +21,10 @@ public:
 // The save dialog of the desktop.
 class FileSavePictureDialog : public SavePictureDialog {
 public:
-    explicit FileSavePictureDialog(QWidget* parent) : parent_(parent) {}
+    explicit FileSavePictureDialog(QWidget* parent)
+        : parent_(parent)
+    {
+    }
     bool Execute() override;
 
 private:
@@ -38,11 +41,14 @@ public:
 // The desktop's message box.
 class MessageBoxReporter : public MessageReporter {
 public:
-    explicit MessageBoxReporter(QWidget* parent) : parent_(parent) {}
+    explicit MessageBoxReporter(QWidget* parent)
+        : parent_(parent)
+    {
+    }
     void showError(const QString& message) override;
 
 private:
     QWidget* parent_;
 };
 
-} // namespace trelok
+}  // namespace trelok

@@ -197,8 +197,7 @@ QString ExponentFormat(long double value, int precision, int exponentDigits, con
     return SignPrefix(std::signbit(value), d) + ScientificText(d, precision, true, exponentDigits, s.point);
 }
 
-QString FixedFormat(long double value, int precision, int decimals, const QString& group,
-                    const Separators& s)
+QString FixedFormat(long double value, int precision, int decimals, const QString& group, const Separators& s)
 {
     const DecimalDigits d = RoundedDecimal(std::fabs(value), precision, decimals);
     const QString sign = SignPrefix(std::signbit(value), d);
@@ -209,7 +208,7 @@ QString FixedFormat(long double value, int precision, int decimals, const QStrin
 
 constexpr int kGeneralPrecision = 15;
 
-} // namespace
+}  // namespace
 
 QString FloatToStr(long double value)
 {
@@ -241,8 +240,8 @@ QString FloatToStrF(double value, FloatFormat format, int precision, int digits)
 // Reading numbers
 
 ConversionError::ConversionError(const QString& text)
-    : std::runtime_error((QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value"))
-                             .toStdString()),
+    : std::runtime_error(
+          (QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value")).toStdString()),
       text_(text)
 {
 }
@@ -253,8 +252,8 @@ bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 
 // The parts of a number text, re-spelt in ASCII for std::from_chars.
 struct NumberSpelling {
-    std::string ascii;       // [-]digits[.digits][e[-|+]digits]
-    int leadingExponent = 0; // decimal exponent of the first non-zero digit (d.ddd × 10^x form)
+    std::string ascii;  // [-]digits[.digits][e[-|+]digits]
+    int leadingExponent = 0;  // decimal exponent of the first non-zero digit (d.ddd × 10^x form)
     bool anyNonZeroDigit = false;
 };
 
@@ -277,8 +276,8 @@ bool SpellNumber(QStringView text, NumberSpelling& n)
     }
 
     int digitCount = 0;
-    int integerDigits = 0;        // digits before the separator
-    int firstNonZero = -1;        // index among all mantissa digits
+    int integerDigits = 0;  // digits before the separator
+    int firstNonZero = -1;  // index among all mantissa digits
     const auto readDigits = [&]() {
         int count = 0;
         for (; i < text.size() && IsAsciiDigit(text[i]); ++i, ++count) {
@@ -327,7 +326,7 @@ bool SpellNumber(QStringView text, NumberSpelling& n)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 double StrToFloat(const QString& text)
 {
@@ -358,4 +357,4 @@ QString LocalizedNumberText(const QString& storedText)
     return text;
 }
 
-} // namespace trelok
+}  // namespace trelok

@@ -19,10 +19,10 @@
 namespace trelok {
 
 enum class FloatFormat {
-    ffGeneral,   // shortest of fixed and scientific, up to `precision` significant digits
+    ffGeneral,  // shortest of fixed and scientific, up to `precision` significant digits
     ffExponent,  // d.dddE+x: `precision` significant digits, at least `digits` exponent digits
-    ffFixed,     // `digits` decimals, no group separators; scientific beyond `precision` integer digits
-    ffNumber     // as ffFixed, with group separators
+    ffFixed,  // `digits` decimals, no group separators; scientific beyond `precision` integer digits
+    ffNumber  // as ffFixed, with group separators
 };
 
 // General format with 15 significant digits: no trailing zeros, scientific ("1E-7", "1,5E20")
@@ -33,8 +33,10 @@ QString FloatToStr(double value);
 // double); the digits come from the extended value itself.
 QString FloatToStr(long double value);
 // Integers are formatted as doubles (and do not make the two overloads above ambiguous).
-template <std::integral Integer>
-QString FloatToStr(Integer value) { return FloatToStr(static_cast<double>(value)); }
+template <std::integral Integer> QString FloatToStr(Integer value)
+{
+    return FloatToStr(static_cast<double>(value));
+}
 
 // `precision` (significant digits) is taken in 1..18. `digits` is the number of decimals for
 // ffFixed and ffNumber (0..18) and the least number of exponent digits for ffGeneral and
@@ -75,4 +77,4 @@ double Time();
 QString TimeToStr(double dayFraction);
 QString TimeToStr(const QTime& time);
 
-} // namespace trelok
+}  // namespace trelok

@@ -34,11 +34,12 @@ QString LongTimeFormatWithoutZone(const QLocale& locale)
     return result.trimmed();
 }
 
-} // namespace
+}  // namespace
 
 double Time()
 {
-    return static_cast<double>(QTime::currentTime().msecsSinceStartOfDay()) / static_cast<double>(kMSecsPerDay);
+    return static_cast<double>(QTime::currentTime().msecsSinceStartOfDay()) /
+           static_cast<double>(kMSecsPerDay);
 }
 
 QString TimeToStr(const QTime& time)
@@ -56,4 +57,4 @@ QString TimeToStr(double dayFraction)
     return TimeToStr(QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
-} // namespace trelok
+}  // namespace trelok

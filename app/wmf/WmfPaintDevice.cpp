@@ -10,7 +10,10 @@ namespace trelok {
 
 namespace {
 // Logical coordinates are signed 16-bit.
-QSize logicalSize(QSize size) { return QSize(std::clamp(size.width(), 1, 32767), std::clamp(size.height(), 1, 32767)); }
+QSize logicalSize(QSize size)
+{
+    return QSize(std::clamp(size.width(), 1, 32767), std::clamp(size.height(), 1, 32767));
+}
 }  // namespace
 
 WmfPaintDevice::WmfPaintDevice(QSize sizeInPixels, int dotsPerInch)
@@ -33,8 +36,7 @@ bool WmfPaintDevice::saveToFile(const QString& fileName, QString* errorMessage) 
     file.setDirectWriteFallback(true);
     const QByteArray bytes = toByteArray();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("Cannot create file %1").arg(fileName);
+        if (errorMessage) *errorMessage = QStringLiteral("Cannot create file %1").arg(fileName);
         return false;
     }
     return true;
@@ -43,19 +45,29 @@ bool WmfPaintDevice::saveToFile(const QString& fileName, QString* errorMessage) 
 int WmfPaintDevice::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
-    case PdmWidth: return size_.width();
-    case PdmHeight: return size_.height();
-    case PdmWidthMM: return qRound(size_.width() * 25.4 / dpi_);
-    case PdmHeightMM: return qRound(size_.height() * 25.4 / dpi_);
-    case PdmNumColors: return 1 << 24;
-    case PdmDepth: return 24;
+    case PdmWidth:
+        return size_.width();
+    case PdmHeight:
+        return size_.height();
+    case PdmWidthMM:
+        return qRound(size_.width() * 25.4 / dpi_);
+    case PdmHeightMM:
+        return qRound(size_.height() * 25.4 / dpi_);
+    case PdmNumColors:
+        return 1 << 24;
+    case PdmDepth:
+        return 24;
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return dpi_;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-    default: return QPaintDevice::metric(metric);
+    case PdmPhysicalDpiY:
+        return dpi_;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return QPaintDevice::metric(metric);
     }
 }
 

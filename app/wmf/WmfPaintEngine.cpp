@@ -23,8 +23,7 @@ constexpr int maxPieceDepth = 20;
 
 int logicalCoordinate(qreal v)
 {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(std::round(v), -32768.0, 32767.0));
 }
 
@@ -36,8 +35,7 @@ QPolygon withoutRepeats(const QPolygon& points)
     QPolygon out;
     out.reserve(points.size());
     for (const QPoint& p : points)
-        if (out.isEmpty() || out.last() != p)
-            out.append(p);
+        if (out.isEmpty() || out.last() != p) out.append(p);
     return out;
 }
 
@@ -52,8 +50,7 @@ QPolygon toLogical(const QPolygonF& devicePoints)
 
 QColor averageColor(const QImage& image)
 {
-    if (image.isNull())
-        return Qt::black;
+    if (image.isNull()) return Qt::black;
     // A small copy is enough for a mean colour.
     const QImage small = image.scaled(std::min(image.width(), 64), std::min(image.height(), 64))
                              .convertToFormat(QImage::Format_ARGB32);
@@ -76,8 +73,7 @@ QColor representativeColor(const QBrush& brush)
 {
     if (const QGradient* gradient = brush.gradient()) {
         const QGradientStops stops = gradient->stops();
-        if (stops.isEmpty())
-            return Qt::black;
+        if (stops.isEmpty()) return Qt::black;
         double r = 0, g = 0, b = 0, a = 0;
         for (const auto& stop : stops) {
             r += stop.second.redF();
@@ -88,8 +84,7 @@ QColor representativeColor(const QBrush& brush)
         const double n = double(stops.size());
         return QColor::fromRgbF(float(r / n), float(g / n), float(b / n), float(a / n));
     }
-    if (brush.style() == Qt::TexturePattern)
-        return averageColor(brush.textureImage());
+    if (brush.style() == Qt::TexturePattern) return averageColor(brush.textureImage());
     return brush.color();
 }
 
@@ -97,14 +92,22 @@ QColor representativeColor(const QBrush& brush)
 qreal densePatternCoverage(Qt::BrushStyle style)
 {
     switch (style) {
-    case Qt::Dense1Pattern: return 0.94;
-    case Qt::Dense2Pattern: return 0.88;
-    case Qt::Dense3Pattern: return 0.63;
-    case Qt::Dense4Pattern: return 0.50;
-    case Qt::Dense5Pattern: return 0.37;
-    case Qt::Dense6Pattern: return 0.12;
-    case Qt::Dense7Pattern: return 0.06;
-    default: return 1.0;
+    case Qt::Dense1Pattern:
+        return 0.94;
+    case Qt::Dense2Pattern:
+        return 0.88;
+    case Qt::Dense3Pattern:
+        return 0.63;
+    case Qt::Dense4Pattern:
+        return 0.50;
+    case Qt::Dense5Pattern:
+        return 0.37;
+    case Qt::Dense6Pattern:
+        return 0.12;
+    case Qt::Dense7Pattern:
+        return 0.06;
+    default:
+        return 1.0;
     }
 }
 
@@ -112,22 +115,38 @@ qreal densePatternCoverage(Qt::BrushStyle style)
 char windows1252Extra(char16_t c)
 {
     switch (c) {
-    case u'\u20AC': return char(0x80);
-    case u'\u201A': return char(0x82);
-    case u'\u201E': return char(0x84);
-    case u'\u2026': return char(0x85);
-    case u'\u2018': return char(0x91);
-    case u'\u2019': return char(0x92);
-    case u'\u201C': return char(0x93);
-    case u'\u201D': return char(0x94);
-    case u'\u2022': return char(0x95);
-    case u'\u2013': return char(0x96);
-    case u'\u2014': return char(0x97);
-    case u'\u2122': return char(0x99);
-    case u'\u2212': return '-';
-    case u'\u0141': return 'L';  // Ł and ł have no decomposition
-    case u'\u0142': return 'l';
-    default: return 0;
+    case u'\u20AC':
+        return char(0x80);
+    case u'\u201A':
+        return char(0x82);
+    case u'\u201E':
+        return char(0x84);
+    case u'\u2026':
+        return char(0x85);
+    case u'\u2018':
+        return char(0x91);
+    case u'\u2019':
+        return char(0x92);
+    case u'\u201C':
+        return char(0x93);
+    case u'\u201D':
+        return char(0x94);
+    case u'\u2022':
+        return char(0x95);
+    case u'\u2013':
+        return char(0x96);
+    case u'\u2014':
+        return char(0x97);
+    case u'\u2122':
+        return char(0x99);
+    case u'\u2212':
+        return '-';
+    case u'\u0141':
+        return 'L';  // Ł and ł have no decomposition
+    case u'\u0142':
+        return 'l';
+    default:
+        return 0;
     }
 }
 
@@ -135,10 +154,8 @@ char windows1252Extra(char16_t c)
 // and letters outside it (Polish ą, ś, ż, ...) reduced to their base letter.
 char ansiByte(QChar c)
 {
-    if (c.unicode() < 0x100)
-        return static_cast<char>(c.unicode());
-    if (const char extra = windows1252Extra(c.unicode()))
-        return extra;
+    if (c.unicode() < 0x100) return static_cast<char>(c.unicode());
+    if (const char extra = windows1252Extra(c.unicode())) return extra;
     const QString decomposed = c.decomposition();
     if (!decomposed.isEmpty() && decomposed.front().unicode() < 0x80)
         return static_cast<char>(decomposed.front().unicode());
@@ -150,7 +167,9 @@ char ansiByte(QChar c)
 WmfPaintEngine::WmfPaintEngine(QSize sizeInPixels, int dotsPerInch)
     // Every feature is claimed so that QPainter hands over untransformed primitives, paths, text
     // and images instead of rasterising them; what WMF cannot express is approximated here.
-    : QPaintEngine(QPaintEngine::AllFeatures), size_(sizeInPixels), dpi_(dotsPerInch)
+    : QPaintEngine(QPaintEngine::AllFeatures),
+      size_(sizeInPixels),
+      dpi_(dotsPerInch)
 {
 }
 
@@ -188,16 +207,11 @@ QByteArray WmfPaintEngine::metafile() const
 void WmfPaintEngine::updateState(const QPaintEngineState& state)
 {
     const QPaintEngine::DirtyFlags flags = state.state();
-    if (flags & DirtyTransform)
-        transform_ = state.transform();
-    if (flags & DirtyPen)
-        pen_ = state.pen();
-    if (flags & DirtyBrush)
-        brush_ = state.brush();
-    if (flags & DirtyOpacity)
-        opacity_ = state.opacity();
-    if (flags & DirtyClipEnabled)
-        clipEnabled_ = state.isClipEnabled();
+    if (flags & DirtyTransform) transform_ = state.transform();
+    if (flags & DirtyPen) pen_ = state.pen();
+    if (flags & DirtyBrush) brush_ = state.brush();
+    if (flags & DirtyOpacity) opacity_ = state.opacity();
+    if (flags & DirtyClipEnabled) clipEnabled_ = state.isClipEnabled();
     // A clip is given in the coordinates in force when it was set: it is kept in device units.
     if (flags & DirtyClipRegion)
         applyClip(transform_.mapRect(QRectF(state.clipRegion().boundingRect())), state.clipOperation());
@@ -212,8 +226,7 @@ std::optional<QRgb> WmfPaintEngine::opaqueColor(const QColor& color) const
     // WMF has no transparency: a translucent colour is mixed with the white page, an invisible
     // one gives a null pen or brush.
     const qreal alpha = color.alphaF() * opacity_;
-    if (alpha < 0.5 / 255)
-        return std::nullopt;
+    if (alpha < 0.5 / 255) return std::nullopt;
     const auto mix = [alpha](int c) { return qRound(c * alpha + 255 * (1 - alpha)); };
     return qRgb(mix(color.red()), mix(color.green()), mix(color.blue()));
 }
@@ -221,20 +234,29 @@ std::optional<QRgb> WmfPaintEngine::opaqueColor(const QColor& color) const
 WmfPaintEngine::PenObject WmfPaintEngine::penObject(const QPen& pen) const
 {
     constexpr PenObject nullPen{PS_NULL, 1, 0};
-    if (pen.style() == Qt::NoPen || pen.brush().style() == Qt::NoBrush)
-        return nullPen;
+    if (pen.style() == Qt::NoPen || pen.brush().style() == Qt::NoBrush) return nullPen;
     const std::optional<QRgb> color = opaqueColor(representativeColor(pen.brush()));
-    if (!color)
-        return nullPen;
+    if (!color) return nullPen;
 
     std::uint16_t style = PS_SOLID;
     switch (pen.style()) {
-    case Qt::DashLine: style = PS_DASH; break;
-    case Qt::DotLine: style = PS_DOT; break;
-    case Qt::DashDotLine: style = PS_DASHDOT; break;
-    case Qt::DashDotDotLine: style = PS_DASHDOTDOT; break;
-    case Qt::CustomDashLine: style = PS_DASH; break;
-    default: break;
+    case Qt::DashLine:
+        style = PS_DASH;
+        break;
+    case Qt::DotLine:
+        style = PS_DOT;
+        break;
+    case Qt::DashDotLine:
+        style = PS_DASHDOT;
+        break;
+    case Qt::DashDotDotLine:
+        style = PS_DASHDOTDOT;
+        break;
+    case Qt::CustomDashLine:
+        style = PS_DASH;
+        break;
+    default:
+        break;
     }
 
     // A cosmetic pen's width is in device pixels; any other pen scales with the transform.
@@ -242,14 +264,26 @@ WmfPaintEngine::PenObject WmfPaintEngine::penObject(const QPen& pen) const
     const int width = std::clamp(qRound(pen.widthF() * scale), 1, 32767);
     if (width > 1) {
         switch (pen.capStyle()) {
-        case Qt::FlatCap: style |= PS_ENDCAP_FLAT; break;
-        case Qt::SquareCap: style |= PS_ENDCAP_SQUARE; break;
-        default: style |= PS_ENDCAP_ROUND; break;
+        case Qt::FlatCap:
+            style |= PS_ENDCAP_FLAT;
+            break;
+        case Qt::SquareCap:
+            style |= PS_ENDCAP_SQUARE;
+            break;
+        default:
+            style |= PS_ENDCAP_ROUND;
+            break;
         }
         switch (pen.joinStyle()) {
-        case Qt::BevelJoin: style |= PS_JOIN_BEVEL; break;
-        case Qt::RoundJoin: style |= PS_JOIN_ROUND; break;
-        default: style |= PS_JOIN_MITER; break;
+        case Qt::BevelJoin:
+            style |= PS_JOIN_BEVEL;
+            break;
+        case Qt::RoundJoin:
+            style |= PS_JOIN_ROUND;
+            break;
+        default:
+            style |= PS_JOIN_MITER;
+            break;
         }
     }
     return PenObject{style, static_cast<std::int16_t>(width), *color};
@@ -258,27 +292,36 @@ WmfPaintEngine::PenObject WmfPaintEngine::penObject(const QPen& pen) const
 WmfPaintEngine::BrushObject WmfPaintEngine::brushObject(const QBrush& brush) const
 {
     constexpr BrushObject nullBrush{BS_NULL, 0, 0};
-    if (brush.style() == Qt::NoBrush)
-        return nullBrush;
+    if (brush.style() == Qt::NoBrush) return nullBrush;
     QColor color = representativeColor(brush);
     std::optional<std::uint16_t> hatch;
     switch (brush.style()) {
-    case Qt::HorPattern: hatch = HS_HORIZONTAL; break;
-    case Qt::VerPattern: hatch = HS_VERTICAL; break;
-    case Qt::CrossPattern: hatch = HS_CROSS; break;
-    case Qt::BDiagPattern: hatch = HS_BDIAGONAL; break;
-    case Qt::FDiagPattern: hatch = HS_FDIAGONAL; break;
-    case Qt::DiagCrossPattern: hatch = HS_DIAGCROSS; break;
+    case Qt::HorPattern:
+        hatch = HS_HORIZONTAL;
+        break;
+    case Qt::VerPattern:
+        hatch = HS_VERTICAL;
+        break;
+    case Qt::CrossPattern:
+        hatch = HS_CROSS;
+        break;
+    case Qt::BDiagPattern:
+        hatch = HS_BDIAGONAL;
+        break;
+    case Qt::FDiagPattern:
+        hatch = HS_FDIAGONAL;
+        break;
+    case Qt::DiagCrossPattern:
+        hatch = HS_DIAGCROSS;
+        break;
     default:
         // A dense pattern becomes its colour thinned by the share of pixels it covers.
         color.setAlphaF(float(color.alphaF() * densePatternCoverage(brush.style())));
         break;
     }
     const std::optional<QRgb> rgb = opaqueColor(color);
-    if (!rgb)
-        return nullBrush;
-    if (hatch)
-        return BrushObject{BS_HATCHED, *rgb, *hatch};
+    if (!rgb) return nullBrush;
+    if (hatch) return BrushObject{BS_HATCHED, *rgb, *hatch};
     return BrushObject{BS_SOLID, *rgb, 0};
 }
 
@@ -292,11 +335,11 @@ LogFont WmfPaintEngine::logFont(const QFont& font) const
     // Escapement counts tenths of a degree counter-clockwise on the page, whose y axis points down.
     const qreal degrees = std::atan2(-transform_.m12(), transform_.m11()) * 180.0 / M_PI;
     int tenths = qRound(degrees * 10.0) % 3600;
-    if (tenths < 0)
-        tenths += 3600;
+    if (tenths < 0) tenths += 3600;
     f.escapement = static_cast<std::int16_t>(tenths);
     f.orientation = f.escapement;
-    f.weight = static_cast<std::int16_t>(std::clamp(static_cast<int>(font.weight()), 1, 1000));  // same 100..900 scale
+    f.weight = static_cast<std::int16_t>(
+        std::clamp(static_cast<int>(font.weight()), 1, 1000));  // same 100..900 scale
     f.italic = font.style() != QFont::StyleNormal;
     f.underline = font.underline();
     f.strikeOut = font.strikeOut();
@@ -314,16 +357,27 @@ LogFont WmfPaintEngine::logFont(const QFont& font) const
             hint = QFont::Serif;
     }
     switch (hint) {
-    case QFont::SansSerif: f.pitchAndFamily = 0x20; break;         // FF_SWISS
-    case QFont::Serif: f.pitchAndFamily = 0x10; break;             // FF_ROMAN
-    case QFont::Monospace: f.pitchAndFamily = 0x30 | 0x01; break;  // FF_MODERN, FIXED_PITCH
-    case QFont::Cursive: f.pitchAndFamily = 0x40; break;           // FF_SCRIPT
-    case QFont::Decorative: f.pitchAndFamily = 0x50; break;        // FF_DECORATIVE
-    default: f.pitchAndFamily = 0x00; break;                       // FF_DONTCARE
+    case QFont::SansSerif:
+        f.pitchAndFamily = 0x20;
+        break;  // FF_SWISS
+    case QFont::Serif:
+        f.pitchAndFamily = 0x10;
+        break;  // FF_ROMAN
+    case QFont::Monospace:
+        f.pitchAndFamily = 0x30 | 0x01;
+        break;  // FF_MODERN, FIXED_PITCH
+    case QFont::Cursive:
+        f.pitchAndFamily = 0x40;
+        break;  // FF_SCRIPT
+    case QFont::Decorative:
+        f.pitchAndFamily = 0x50;
+        break;  // FF_DECORATIVE
+    default:
+        f.pitchAndFamily = 0x00;
+        break;  // FF_DONTCARE
     }
     QByteArray face;
-    for (QChar c : font.family())
-        face.append(ansiByte(c));
+    for (QChar c : font.family()) face.append(ansiByte(c));
     f.faceName = face.left(31);
     return f;
 }
@@ -350,7 +404,8 @@ void WmfPaintEngine::releaseSlot(int slot)
 
 bool WmfPaintEngine::slotInSavedState(int slot) const
 {
-    return savedDc_ && (slot == savedDc_->penSlot || slot == savedDc_->brushSlot || slot == savedDc_->fontSlot);
+    return savedDc_ &&
+           (slot == savedDc_->penSlot || slot == savedDc_->brushSlot || slot == savedDc_->fontSlot);
 }
 
 void WmfPaintEngine::replaceSelected(int& selectedSlot, int newSlot)
@@ -360,14 +415,12 @@ void WmfPaintEngine::replaceSelected(int& selectedSlot, int newSlot)
     records_.selectObject(static_cast<std::uint16_t>(newSlot));
     const int old = selectedSlot;
     selectedSlot = newSlot;
-    if (old >= 0 && !slotInSavedState(old))
-        releaseSlot(old);
+    if (old >= 0 && !slotInSavedState(old)) releaseSlot(old);
 }
 
 void WmfPaintEngine::selectPen(const PenObject& pen)
 {
-    if (dc_.pen == pen)
-        return;
+    if (dc_.pen == pen) return;
     records_.createPenIndirect(pen.style, pen.width, pen.color);
     replaceSelected(dc_.penSlot, allocateSlot());
     dc_.pen = pen;
@@ -375,8 +428,7 @@ void WmfPaintEngine::selectPen(const PenObject& pen)
 
 void WmfPaintEngine::selectBrush(const BrushObject& brush)
 {
-    if (dc_.brush == brush)
-        return;
+    if (dc_.brush == brush) return;
     records_.createBrushIndirect(brush.style, brush.color, brush.hatch);
     replaceSelected(dc_.brushSlot, allocateSlot());
     dc_.brush = brush;
@@ -384,8 +436,7 @@ void WmfPaintEngine::selectBrush(const BrushObject& brush)
 
 void WmfPaintEngine::selectFont(const LogFont& font)
 {
-    if (dc_.font == font)
-        return;
+    if (dc_.font == font) return;
     records_.createFontIndirect(font);
     replaceSelected(dc_.fontSlot, allocateSlot());
     dc_.font = font;
@@ -395,24 +446,21 @@ void WmfPaintEngine::selectNullPen() { selectPen(PenObject{PS_NULL, 1, 0}); }
 
 void WmfPaintEngine::setTextColor(QRgb color)
 {
-    if (dc_.textColor == color)
-        return;
+    if (dc_.textColor == color) return;
     records_.setTextColor(color);
     dc_.textColor = color;
 }
 
 void WmfPaintEngine::setTextAlign(std::uint16_t mode)
 {
-    if (dc_.textAlign == mode)
-        return;
+    if (dc_.textAlign == mode) return;
     records_.setTextAlign(mode);
     dc_.textAlign = mode;
 }
 
 void WmfPaintEngine::setPolyFillMode(std::uint16_t mode)
 {
-    if (dc_.polyFillMode == mode)
-        return;
+    if (dc_.polyFillMode == mode) return;
     records_.setPolyFillMode(mode);
     dc_.polyFillMode = mode;
 }
@@ -423,9 +471,15 @@ void WmfPaintEngine::applyClip(const QRectF& deviceRect, Qt::ClipOperation opera
 {
     // WMF keeps rectangles only: a clip path or region is replaced by its bounding rectangle.
     switch (operation) {
-    case Qt::NoClip: clip_.reset(); break;
-    case Qt::ReplaceClip: clip_ = deviceRect; break;
-    case Qt::IntersectClip: clip_ = clip_ ? clip_->intersected(deviceRect) : deviceRect; break;
+    case Qt::NoClip:
+        clip_.reset();
+        break;
+    case Qt::ReplaceClip:
+        clip_ = deviceRect;
+        break;
+    case Qt::IntersectClip:
+        clip_ = clip_ ? clip_->intersected(deviceRect) : deviceRect;
+        break;
     }
 }
 
@@ -440,10 +494,8 @@ void WmfPaintEngine::syncClip()
         const int bottom = std::max(top, logicalCoordinate(clip_->bottom()));
         wanted = QRect(QPoint(left, top), QSize(right - left, bottom - top));
     }
-    if (wanted == emittedClip_)
-        return;
-    if (emittedClip_)
-        restoreDc();
+    if (wanted == emittedClip_) return;
+    if (emittedClip_) restoreDc();
     if (wanted) {
         saveDc();
         records_.intersectClipRect(*wanted);
@@ -481,8 +533,7 @@ QPolygon WmfPaintEngine::toDevice(const QPointF* points, int count) const
 {
     QPolygon out;
     out.reserve(count);
-    for (int i = 0; i < count; ++i)
-        out.append(toDevice(points[i]));
+    for (int i = 0; i < count; ++i) out.append(toDevice(points[i]));
     return out;
 }
 
@@ -501,21 +552,17 @@ QRect WmfPaintEngine::deviceRect(const QRectF& r) const
 void WmfPaintEngine::strokePolyline(const QPolygon& points)
 {
     const PenObject pen = penObject(pen_);
-    if (pen.style == PS_NULL)
-        return;
+    if (pen.style == PS_NULL) return;
     QPolygon line = withoutRepeats(points);
-    if (line.isEmpty())
-        return;
-    if (line.size() == 1)
-        line.append(line.first());
+    if (line.isEmpty()) return;
+    if (line.size() == 1) line.append(line.first());
     syncClip();
     selectPen(pen);
     // Pieces overlap by one point, so that each starts where the previous one ends.
     for (int start = 0;; start += maxPointsPerRecord - 1) {
         const int count = std::min<int>(maxPointsPerRecord, int(line.size()) - start);
         records_.polyline(std::span<const QPoint>(line.constData() + start, static_cast<std::size_t>(count)));
-        if (start + count >= line.size())
-            break;
+        if (start + count >= line.size()) break;
     }
 }
 
@@ -528,10 +575,8 @@ void WmfPaintEngine::polygonRecord(const QPolygon& polygon)
 void WmfPaintEngine::fillPolygons(const QVector<QPolygon>& polygons, Qt::FillRule rule)
 {
     qsizetype total = 0;
-    for (const QPolygon& p : polygons)
-        total += p.size();
-    if (total == 0)
-        return;
+    for (const QPolygon& p : polygons) total += p.size();
+    if (total == 0) return;
     if (total <= maxPointsPerRecord) {
         setPolyFillMode(rule == Qt::WindingFill ? WINDING : ALTERNATE);
         if (polygons.size() == 1)
@@ -560,8 +605,7 @@ void WmfPaintEngine::fillPathPieces(const QPainterPath& devicePath, int depth)
             polygons.append(p);
         }
     }
-    if (polygons.isEmpty())
-        return;
+    if (polygons.isEmpty()) return;
     if (total <= maxPointsPerRecord) {
         fillPolygons(polygons, devicePath.fillRule());
         return;
@@ -573,14 +617,14 @@ void WmfPaintEngine::fillPathPieces(const QPainterPath& devicePath, int depth)
         const bool wide = box.width() >= box.height();
         const QRectF first = wide ? QRectF(box.left(), box.top(), box.width() / 2, box.height())
                                   : QRectF(box.left(), box.top(), box.width(), box.height() / 2);
-        const QRectF second = wide ? QRectF(first.right(), box.top(), box.width() - first.width(), box.height())
-                                   : QRectF(box.left(), first.bottom(), box.width(), box.height() - first.height());
+        const QRectF second =
+            wide ? QRectF(first.right(), box.top(), box.width() - first.width(), box.height())
+                 : QRectF(box.left(), first.bottom(), box.width(), box.height() - first.height());
         for (const QRectF& half : {first, second}) {
             QPainterPath window;
             window.addRect(half);
             const QPainterPath piece = devicePath.intersected(window).simplified();
-            if (!piece.isEmpty())
-                fillPathPieces(piece, depth + 1);
+            if (!piece.isEmpty()) fillPathPieces(piece, depth + 1);
         }
         return;
     }
@@ -590,10 +634,8 @@ void WmfPaintEngine::fillPathPieces(const QPainterPath& devicePath, int depth)
     qsizetype kept = 0;
     for (const QPolygon& p : polygons) {
         QPolygon t;
-        for (qsizetype i = 0; i < p.size(); i += step)
-            t.append(p[i]);
-        if (t.size() < 3 || kept + t.size() > maxPointsPerRecord)
-            continue;
+        for (qsizetype i = 0; i < p.size(); i += step) t.append(p[i]);
+        if (t.size() < 3 || kept + t.size() > maxPointsPerRecord) continue;
         kept += t.size();
         thinned.append(t);
     }
@@ -603,14 +645,11 @@ void WmfPaintEngine::fillPathPieces(const QPainterPath& devicePath, int depth)
 void WmfPaintEngine::drawDevicePolygon(const QPolygon& polygon, Qt::FillRule rule)
 {
     QPolygon outline = withoutRepeats(polygon);
-    if (outline.size() > 1 && outline.first() == outline.last())
-        outline.removeLast();
-    if (outline.isEmpty())
-        return;
+    if (outline.size() > 1 && outline.first() == outline.last()) outline.removeLast();
+    if (outline.isEmpty()) return;
     const PenObject pen = penObject(pen_);
     const BrushObject brush = brushObject(brush_);
-    if (pen.style == PS_NULL && brush.style == BS_NULL)
-        return;
+    if (pen.style == PS_NULL && brush.style == BS_NULL) return;
     syncClip();
     if (outline.size() <= maxPointsPerRecord) {
         selectPen(pen);
@@ -635,8 +674,7 @@ void WmfPaintEngine::drawRects(const QRectF* rects, int rectCount)
 {
     const PenObject pen = penObject(pen_);
     const BrushObject brush = brushObject(brush_);
-    if (pen.style == PS_NULL && brush.style == BS_NULL)
-        return;
+    if (pen.style == PS_NULL && brush.style == BS_NULL) return;
     for (int i = 0; i < rectCount; ++i) {
         if (axisAligned()) {
             syncClip();
@@ -656,8 +694,7 @@ void WmfPaintEngine::drawLines(const QLineF* lines, int lineCount)
     // Lines that continue one another (a ticked axis, a path drawn as segments) become one polyline.
     QPolygon run;
     for (int i = 0; i < lineCount; ++i) {
-        if (!isFinite(lines[i].p1()) || !isFinite(lines[i].p2()))
-            continue;
+        if (!isFinite(lines[i].p1()) || !isFinite(lines[i].p2())) continue;
         const QPoint a = toDevice(lines[i].p1());
         const QPoint b = toDevice(lines[i].p2());
         if (!run.isEmpty() && run.last() == a) {
@@ -680,8 +717,7 @@ void WmfPaintEngine::drawEllipse(const QRectF& rect)
     }
     const PenObject pen = penObject(pen_);
     const BrushObject brush = brushObject(brush_);
-    if (pen.style == PS_NULL && brush.style == BS_NULL)
-        return;
+    if (pen.style == PS_NULL && brush.style == BS_NULL) return;
     syncClip();
     selectPen(pen);
     selectBrush(brush);
@@ -690,8 +726,7 @@ void WmfPaintEngine::drawEllipse(const QRectF& rect)
 
 void WmfPaintEngine::drawPath(const QPainterPath& path)
 {
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     const QList<QPolygonF> subpaths = path.toSubpathPolygons(transform_);
     // A single closed outline is one polygon drawn with pen and brush together.
     if (subpaths.size() == 1 && subpaths.front().isClosed()) {
@@ -703,8 +738,7 @@ void WmfPaintEngine::drawPath(const QPainterPath& path)
         QVector<QPolygon> polygons;
         for (const QPolygonF& sub : subpaths) {
             const QPolygon p = toLogical(sub);
-            if (p.size() >= 3)
-                polygons.append(p);
+            if (p.size() >= 3) polygons.append(p);
         }
         if (!polygons.isEmpty()) {
             syncClip();
@@ -713,16 +747,14 @@ void WmfPaintEngine::drawPath(const QPainterPath& path)
             fillPolygons(polygons, path.fillRule());
         }
     }
-    for (const QPolygonF& sub : subpaths)
-        strokePolyline(toLogical(sub));
+    for (const QPolygonF& sub : subpaths) strokePolyline(toLogical(sub));
 }
 
 void WmfPaintEngine::drawPoints(const QPointF* points, int pointCount)
 {
     // A point is a one-unit line: the pen's width and caps give it its size.
     for (int i = 0; i < pointCount; ++i) {
-        if (!isFinite(points[i]))
-            continue;
+        if (!isFinite(points[i])) continue;
         const QPoint p = toDevice(points[i]);
         strokePolyline(QPolygon({p, p + QPoint(1, 0)}));
     }
@@ -730,15 +762,13 @@ void WmfPaintEngine::drawPoints(const QPointF* points, int pointCount)
 
 void WmfPaintEngine::drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode)
 {
-    if (pointCount <= 0)
-        return;
+    if (pointCount <= 0) return;
     if (mode == PolylineMode) {
         // A non-finite point breaks the line, as a gap in the data.
         int start = 0;
         for (int i = 0; i <= pointCount; ++i) {
             if (i == pointCount || !isFinite(points[i])) {
-                if (i > start)
-                    strokePolyline(toDevice(points + start, i - start));
+                if (i > start) strokePolyline(toDevice(points + start, i - start));
                 start = i + 1;
             }
         }
@@ -747,8 +777,7 @@ void WmfPaintEngine::drawPolygon(const QPointF* points, int pointCount, PolygonD
     QPolygon polygon;
     polygon.reserve(pointCount);
     for (int i = 0; i < pointCount; ++i)
-        if (isFinite(points[i]))
-            polygon.append(toDevice(points[i]));
+        if (isFinite(points[i])) polygon.append(toDevice(points[i]));
     drawDevicePolygon(polygon, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
@@ -757,18 +786,19 @@ void WmfPaintEngine::drawPixmap(const QRectF& rect, const QPixmap& pixmap, const
     drawImage(rect, pixmap.toImage(), source);
 }
 
-void WmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const QRectF& source, Qt::ImageConversionFlags)
+void WmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                               Qt::ImageConversionFlags)
 {
     const QRect dest = deviceRect(rect);  // a rotated image is placed in its bounding box
     const QRect src = source.toAlignedRect() & image.rect();
-    if (dest.isEmpty() || src.isEmpty())
-        return;
+    if (dest.isEmpty() || src.isEmpty()) return;
     syncClip();
     QImage part = image.copy(src);
     // A source much finer than its place on the page only makes the file bigger.
     if (part.width() > 2 * dest.width() || part.height() > 2 * dest.height())
-        part = part.scaled(std::min(part.width(), 2 * dest.width()), std::min(part.height(), 2 * dest.height()),
-                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        part =
+            part.scaled(std::min(part.width(), 2 * dest.width()), std::min(part.height(), 2 * dest.height()),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // A DIB has no alpha: transparent pixels show the white page.
     QImage opaque(part.size(), QImage::Format_RGB32);
     opaque.fill(Qt::white);
@@ -782,11 +812,9 @@ void WmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const QR
 void WmfPaintEngine::drawTextItem(const QPointF& position, const QTextItem& textItem)
 {
     const QString text = textItem.text();
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     const std::optional<QRgb> color = opaqueColor(representativeColor(pen_.brush()));
-    if (!color || pen_.style() == Qt::NoPen)
-        return;
+    if (!color || pen_.style() == Qt::NoPen) return;
     syncClip();
 
     // No advances (Dx) are written: the player lays the text out with its own font, and
@@ -794,8 +822,7 @@ void WmfPaintEngine::drawTextItem(const QPointF& position, const QTextItem& text
     const QFont font = textItem.font();
     QByteArray bytes;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isLowSurrogate())
-            continue;
+        if (text[i].isLowSurrogate()) continue;
         bytes.append(text[i].isHighSurrogate() ? '?' : ansiByte(text[i]));
     }
 

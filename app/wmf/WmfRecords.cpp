@@ -56,8 +56,7 @@ void RecordBuffer::record(std::uint16_t function, std::span<const std::uint16_t>
     data_.reserve(data_.size() + 2 * qsizetype(words));
     appendLe32(data_, words);
     appendLe16(data_, function);
-    for (std::uint16_t p : params)
-        appendLe16(data_, p);
+    for (std::uint16_t p : params) appendLe16(data_, p);
 }
 
 void RecordBuffer::record(std::uint16_t function, std::initializer_list<std::uint16_t> params)
@@ -80,8 +79,14 @@ void RecordBuffer::setTextColor(QRgb color)
 }
 
 // SetWindowOrg and SetWindowExt store y before x.
-void RecordBuffer::setWindowOrg(QPoint origin) { record(META_SETWINDOWORG, {word(origin.y()), word(origin.x())}); }
-void RecordBuffer::setWindowExt(QSize extent) { record(META_SETWINDOWEXT, {word(extent.height()), word(extent.width())}); }
+void RecordBuffer::setWindowOrg(QPoint origin)
+{
+    record(META_SETWINDOWORG, {word(origin.y()), word(origin.x())});
+}
+void RecordBuffer::setWindowExt(QSize extent)
+{
+    record(META_SETWINDOWEXT, {word(extent.height()), word(extent.width())});
+}
 
 void RecordBuffer::createPenIndirect(std::uint16_t style, std::int16_t width, QRgb color)
 {
@@ -158,17 +163,18 @@ void RecordBuffer::polygon(std::span<const QPoint> points)
 void RecordBuffer::polyPolygon(const QVector<QVector<QPoint>>& polygons)
 {
     std::vector<std::uint16_t> params{static_cast<std::uint16_t>(polygons.size())};
+    for (const auto& poly : polygons) params.push_back(static_cast<std::uint16_t>(poly.size()));
     for (const auto& poly : polygons)
-        params.push_back(static_cast<std::uint16_t>(poly.size()));
-    for (const auto& poly : polygons)
-        appendPoints(params, std::span<const QPoint>(poly.constData(), static_cast<std::size_t>(poly.size())));
+        appendPoints(params,
+                     std::span<const QPoint>(poly.constData(), static_cast<std::size_t>(poly.size())));
     record(META_POLYPOLYGON, params);
 }
 
 void RecordBuffer::extTextOut(QPoint origin, const QByteArray& text)
 {
     // [MS-WMF] 2.3.3.5: Y, X, StringLength, fwOpts (no rectangle), String padded to a word.
-    std::vector<std::uint16_t> params{word(origin.y()), word(origin.x()), static_cast<std::uint16_t>(text.size()), 0};
+    std::vector<std::uint16_t> params{word(origin.y()), word(origin.x()),
+                                      static_cast<std::uint16_t>(text.size()), 0};
     appendBytes(params, text);
     record(META_EXTTEXTOUT, params);
 }
@@ -185,9 +191,9 @@ void RecordBuffer::stretchDib(const QRect& dest, const QImage& rgbImage)
     appendLe32(dib, 40);
     appendLe32(dib, static_cast<std::uint32_t>(w));
     appendLe32(dib, static_cast<std::uint32_t>(h));
-    appendLe16(dib, 1);   // planes
+    appendLe16(dib, 1);  // planes
     appendLe16(dib, 24);  // bits per pixel
-    appendLe32(dib, 0);   // BI_RGB
+    appendLe32(dib, 0);  // BI_RGB
     appendLe32(dib, static_cast<std::uint32_t>(stride * h));
     appendLe32(dib, 0);  // horizontal resolution unknown
     appendLe32(dib, 0);  // vertical resolution unknown
@@ -241,8 +247,7 @@ QByteArray placeableMetafile(const RecordBuffer& records, QSize extent, int unit
     appendLe16(out, static_cast<std::uint16_t>(unitsPerInch));
     appendLe32(out, 0);
     std::uint16_t checksum = 0;  // XOR of the ten words before it
-    for (int i = 0; i < 10; ++i)
-        checksum ^= qFromLittleEndian<std::uint16_t>(out.constData() + 2 * i);
+    for (int i = 0; i < 10; ++i) checksum ^= qFromLittleEndian<std::uint16_t>(out.constData() + 2 * i);
     appendLe16(out, checksum);
 
     // META_HEADER: the size counts the words of the standard metafile, this header included,

@@ -84,7 +84,7 @@ BENCHMARK(DefaultScan)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(DerivativeScan)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ScanOfTenMillionSteps)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok
 
 BENCHMARK_MAIN();

@@ -13,9 +13,12 @@ using trelok::Complex;
 Complex AtPhase(double modulus, int phase)
 {
     switch (phase % 3) {
-    case 0: return {modulus, 0.0};
-    case 1: return {0.0, modulus};
-    default: return {modulus * 0.7071067811865476, modulus * 0.7071067811865476};
+    case 0:
+        return {modulus, 0.0};
+    case 1:
+        return {0.0, modulus};
+    default:
+        return {modulus * 0.7071067811865476, modulus * 0.7071067811865476};
     }
 }
 
@@ -91,6 +94,6 @@ void BM_BesselJ5At25(benchmark::State& state)
 }
 BENCHMARK(BM_BesselJ5At25);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

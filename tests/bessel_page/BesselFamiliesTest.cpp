@@ -56,8 +56,8 @@ constexpr FamilyCase kFamilyCases[] = {
 TEST(BesselFamilies, AgreeWithMpmathOnBothSidesOfTheThreshold)
 {
     for (const FamilyCase& c : kFamilyCases) {
-        const std::string name = "family " + std::to_string(c.family) + ", n = " +
-                                 std::to_string(c.n) + ", x = " + std::to_string(c.x);
+        const std::string name = "family " + std::to_string(c.family) + ", n = " + std::to_string(c.n) +
+                                 ", x = " + std::to_string(c.x);
         const BesselFamilyFunction f = BesselFamily(c.family);
         ASSERT_NE(f, nullptr) << name;
         const Complex v = f(Complex(c.n, 0.0), Complex(c.x, 0.0), 30.0);
@@ -92,5 +92,5 @@ TEST(BesselFamilies, Indices)
     for (int i : {-1, 6}) EXPECT_EQ(BesselFamily(i), nullptr) << "entry " << i;
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

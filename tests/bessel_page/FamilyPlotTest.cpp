@@ -13,8 +13,7 @@ namespace {
 
 using testing::RecordingPlotSink;
 
-PageRunResult Plot(const FamilyPlotInput& input, RecordingPlotSink& sink,
-                   const PageRunOptions& options = {})
+PageRunResult Plot(const FamilyPlotInput& input, RecordingPlotSink& sink, const PageRunOptions& options = {})
 {
     std::atomic<bool> cancel{false};
     return RunFamilyPlot(input, sink, cancel, options);
@@ -57,8 +56,7 @@ TEST(FamilyPlot, EveryFamilyPlotsTheDefaultRangeWithoutFault)
         input.orders.fill(true);
         RecordingPlotSink sink;
         const PageRunResult result = Plot(input, sink);
-        EXPECT_EQ(result.outcome, PageRunOutcome::Completed) << "family " << family << ": "
-                                                              << result.fault;
+        EXPECT_EQ(result.outcome, PageRunOutcome::Completed) << "family " << family << ": " << result.fault;
         for (std::size_t n = 0; n < kPlotOrderCount; ++n) {
             ASSERT_EQ(sink.series[n].y.size(), 1000u) << "family " << family << ", order " << n;
             for (double y : sink.series[n].y)
@@ -148,12 +146,12 @@ TEST(FamilyPlot, FaultKeepsEverythingBeforeTheFaultingEvaluation)
     input.end = 1000.0;
     for (unsigned threads : {1u, 2u}) {
         for (std::size_t blockSize : {std::size_t{2}, std::size_t{65536}}) {
-            const std::string name = std::to_string(threads) + " thread(s), blocks of " +
-                                     std::to_string(blockSize);
+            const std::string name =
+                std::to_string(threads) + " thread(s), blocks of " + std::to_string(blockSize);
             RecordingPlotSink sink;
             std::atomic<bool> cancel{false};
-            const PageRunResult result = RunFamilyPlot(&FaultsForOrderTwoFromThree, input, sink,
-                                                       cancel, {threads, blockSize});
+            const PageRunResult result =
+                RunFamilyPlot(&FaultsForOrderTwoFromThree, input, sink, cancel, {threads, blockSize});
             EXPECT_EQ(result.outcome, PageRunOutcome::Fault) << name;
             EXPECT_EQ(result.fault, "Floating point division by zero") << name;
             EXPECT_EQ(result.samples, 3u) << name;
@@ -236,5 +234,5 @@ TEST(FamilyPlot, ThreadsDoNotChangeTheResult)
     }
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

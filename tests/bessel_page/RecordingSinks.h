@@ -59,4 +59,4 @@ public:
     void Progress(double at) override { progress.push_back(at); }
 };
 
-} // namespace trelok::testing
+}  // namespace trelok::testing

@@ -5,22 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <thread>
 #include <utility>
-#include <algorithm>
-#include <chrono>
 
 namespace trelok {
 namespace {
 
 using testing::RecordingScanSink;
 
-PageRunResult Scan(const ZeroScanInput& input, RecordingScanSink& sink,
-                   const PageRunOptions& options = {})
+PageRunResult Scan(const ZeroScanInput& input, RecordingScanSink& sink, const PageRunOptions& options = {})
 {
     return RunZeroScan(input, sink, sink.cancel, options);
 }
@@ -28,16 +27,14 @@ PageRunResult Scan(const ZeroScanInput& input, RecordingScanSink& sink,
 // Zeros of J_5 and J_5′ below 50: mpmath besseljzero(5, k) and besseljzero(5, k, derivative=1),
 // which agree with the tables of Abramowitz and Stegun, Table 9.5.
 constexpr double kZerosJ5[] = {
-    8.771483815959954,  12.33860419746694, 15.70017407971167, 18.98013387517992,
-    22.21779989656127,  25.4303411542227,  28.62661830729114, 31.81171672404776,
-    34.9887812945593,   38.15986856196713, 41.32638325404741, 44.48931912321967,
-    47.64939980669705,
+    8.771483815959954, 12.33860419746694, 15.70017407971167, 18.98013387517992, 22.21779989656127,
+    25.4303411542227,  28.62661830729114, 31.81171672404776, 34.9887812945593,  38.15986856196713,
+    41.32638325404741, 44.48931912321967, 47.64939980669705,
 };
 constexpr double kZerosJ5Derivative[] = {
-    6.41561637570024,  10.51986087377231, 13.9871886301403,  17.31284248788463,
-    20.57551452138689, 23.80358147659386, 27.01030789777772, 30.20284907898166,
-    33.38544390101012, 36.56077768688036, 39.73064023006742, 42.89627316349442,
-    46.05856627356704, 49.21817461466664,
+    6.41561637570024,  10.51986087377231, 13.9871886301403,  17.31284248788463, 20.57551452138689,
+    23.80358147659386, 27.01030789777772, 30.20284907898166, 33.38544390101012, 36.56077768688036,
+    39.73064023006742, 42.89627316349442, 46.05856627356704, 49.21817461466664,
 };
 
 TEST(ZeroScan, DefaultsSampleTheRangeInTenThousandSteps)
@@ -65,8 +62,7 @@ double ValueTolerance(double zero) { return zero > 20 && zero <= 30 ? 1e-5 : 1e-
 
 // Each bracket holds the tabulated zero of the same rank between its samples, one step apart,
 // with the values of opposite signs, and its estimate close to the zero.
-void ExpectBracketsOf(const RecordingScanSink& sink, const double* zeros, std::size_t count,
-                      const char* what)
+void ExpectBracketsOf(const RecordingScanSink& sink, const double* zeros, std::size_t count, const char* what)
 {
     const long double h = (50.0L - 0.01L) / 10000;
     ASSERT_EQ(sink.zeros.size(), count) << what;
@@ -254,8 +250,7 @@ TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
         EXPECT_TRUE(std::equal(sink.x.begin(), sink.x.end(), complete.x.begin())) << name;
         EXPECT_TRUE(std::equal(sink.y.begin(), sink.y.end(), complete.y.begin())) << name;
         std::size_t inside = 0;
-        while (inside < complete.zeros.size() && complete.zeros[inside].above <= sink.x.back())
-            ++inside;
+        while (inside < complete.zeros.size() && complete.zeros[inside].above <= sink.x.back()) ++inside;
         EXPECT_EQ(sink.zeros.size(), inside) << name;
     }
 
@@ -293,8 +288,7 @@ TEST(ZeroScan, ThreadsDoNotChangeTheResult)
             const ZeroBracket& a = one.zeros[k];
             const ZeroBracket& b = two.zeros[k];
             EXPECT_TRUE(a.below == b.below && a.before == b.before && a.estimate == b.estimate &&
-                        a.valueAtEstimate == b.valueAtEstimate && a.above == b.above &&
-                        a.after == b.after)
+                        a.valueAtEstimate == b.valueAtEstimate && a.above == b.above && a.after == b.after)
                 << name << ", zero " << k + 1;
         }
     }
@@ -331,11 +325,14 @@ TEST(ZeroScan, BracketLines)
 
     // x − h is written as computed in extended precision: 1 + 2^−60 is no double.
     bracket.below = 1.0L + 0x1p-60L;
-    EXPECT_EQ(ZeroBracketLines(bracket, [](long double v) {
-                  char text[64];
-                  std::snprintf(text, sizeof text, "%.20Lg", v);
-                  return std::string(text);
-              }).front().substr(0, 21),
+    EXPECT_EQ(ZeroBracketLines(bracket,
+                               [](long double v) {
+                                   char text[64];
+                                   std::snprintf(text, sizeof text, "%.20Lg", v);
+                                   return std::string(text);
+                               })
+                  .front()
+                  .substr(0, 21),
               "1.0000000000000000009");
 }
 
@@ -374,5 +371,5 @@ TEST(ZeroScan, FirstDefaultBracketAsMemoLines)
     EXPECT_EQ(lines[3], "  -------------  ");
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

@@ -23,9 +23,12 @@ enum class Kind { I, K, dI };
 Complex Evaluate(Kind kind, const Complex& w, const Complex& nu, const Complex& z, double threshold)
 {
     switch (kind) {
-    case Kind::I: return BesselI(w, nu, z, threshold);
-    case Kind::K: return BesselK(w, nu, z, threshold);
-    case Kind::dI: return BesselIDerivative(w, nu, z, threshold);
+    case Kind::I:
+        return BesselI(w, nu, z, threshold);
+    case Kind::K:
+        return BesselK(w, nu, z, threshold);
+    case Kind::dI:
+        return BesselIDerivative(w, nu, z, threshold);
     }
     return {};
 }
@@ -33,9 +36,12 @@ Complex Evaluate(Kind kind, const Complex& w, const Complex& nu, const Complex& 
 const char* Name(Kind kind)
 {
     switch (kind) {
-    case Kind::I: return "I";
-    case Kind::K: return "K";
-    case Kind::dI: return "dI";
+    case Kind::I:
+        return "I";
+    case Kind::K:
+        return "K";
+    case Kind::dI:
+        return "dI";
     }
     return "?";
 }
@@ -43,14 +49,14 @@ const char* Name(Kind kind)
 struct SeriesCase {
     Kind kind;
     Complex w, nu, z, expected;
-    double tolerance; // relative
+    double tolerance;  // relative
     const char* source;
 };
 
 std::string Describe(const SeriesCase& c, const Complex& value)
 {
-    return std::string(Name(c.kind)) + " w=" + Show(c.w) + " nu=" + Show(c.nu) + " z=" + Show(c.z) +
-           " (" + c.source + "): got " + Show(value);
+    return std::string(Name(c.kind)) + " w=" + Show(c.w) + " nu=" + Show(c.nu) + " z=" + Show(c.z) + " (" +
+           c.source + "): got " + Show(value);
 }
 
 // Tolerances: the Gamma function's relative error (up to 2e-10; about 1e-16 at small whole
@@ -63,36 +69,162 @@ TEST(BesselPowerSeries, TablesAndClosedForms)
     const double pi = std::numbers::pi;
     const SeriesCase cases[] = {
         // Abramowitz and Stegun, Table 9.8 (and mpmath, mp.dps = 30)
-        {Kind::I, {}, {0.0, 0.0}, {1.0, 0.0}, {1.26606587775200833559824462521, 0.0}, 1e-15, "A&S 9.8: I0(1)"},
-        {Kind::I, {}, {1.0, 0.0}, {1.0, 0.0}, {0.56515910399248502720769602761, 0.0}, 1e-15, "A&S 9.8: I1(1)"},
-        {Kind::K, {}, {0.0, 0.0}, {1.0, 0.0}, {0.421024438240708333335627379213, 0.0}, 1e-15, "A&S 9.8: K0(1)"},
-        {Kind::K, {}, {1.0, 0.0}, {1.0, 0.0}, {0.601907230197234574737540001536, 0.0}, 1e-15, "A&S 9.8: K1(1)"},
+        {Kind::I,
+         {},
+         {0.0, 0.0},
+         {1.0, 0.0},
+         {1.26606587775200833559824462521, 0.0},
+         1e-15,
+         "A&S 9.8: I0(1)"},
+        {Kind::I,
+         {},
+         {1.0, 0.0},
+         {1.0, 0.0},
+         {0.56515910399248502720769602761, 0.0},
+         1e-15,
+         "A&S 9.8: I1(1)"},
+        {Kind::K,
+         {},
+         {0.0, 0.0},
+         {1.0, 0.0},
+         {0.421024438240708333335627379213, 0.0},
+         1e-15,
+         "A&S 9.8: K0(1)"},
+        {Kind::K,
+         {},
+         {1.0, 0.0},
+         {1.0, 0.0},
+         {0.601907230197234574737540001536, 0.0},
+         1e-15,
+         "A&S 9.8: K1(1)"},
         // K_(1/2)(x) = sqrt(pi / (2x)) e^-x (DLMF 10.39.2), through the fractional-order branch
         {Kind::K, {}, {0.5, 0.0}, {1.0, 0.0}, {std::sqrt(pi / 2) / e, 0.0}, 1e-12, "closed form: K_1/2(1)"},
         // I_(-1/2)(x) = sqrt(2 / (pi x)) cosh x (DLMF 10.39.1)
-        {Kind::I, {}, {-0.5, 0.0}, {2.0, 0.0}, {std::sqrt(1 / pi) * std::cosh(2.0), 0.0}, 1e-14, "closed form: I_-1/2(2)"},
+        {Kind::I,
+         {},
+         {-0.5, 0.0},
+         {2.0, 0.0},
+         {std::sqrt(1 / pi) * std::cosh(2.0), 0.0},
+         1e-14,
+         "closed form: I_-1/2(2)"},
         // I0' = I1 and I1'(x) = I0(x) - I1(x)/x (DLMF 10.29.3); I0(2), I1(2) from A&S 9.8 / mpmath
-        {Kind::dI, {}, {0.0, 0.0}, {1.0, 0.0}, {0.56515910399248502720769602761, 0.0}, 1e-15, "I0'(1) = I1(1)"},
-        {Kind::dI, {}, {1.0, 0.0}, {2.0, 0.0}, {2.27958530233606726743720444082 - 1.59063685463732906338225442500 / 2, 0.0}, 1e-15, "I1'(2) = I0(2) - I1(2)/2"},
+        {Kind::dI,
+         {},
+         {0.0, 0.0},
+         {1.0, 0.0},
+         {0.56515910399248502720769602761, 0.0},
+         1e-15,
+         "I0'(1) = I1(1)"},
+        {Kind::dI,
+         {},
+         {1.0, 0.0},
+         {2.0, 0.0},
+         {2.27958530233606726743720444082 - 1.59063685463732906338225442500 / 2, 0.0},
+         1e-15,
+         "I1'(2) = I0(2) - I1(2)/2"},
         // mpmath 1.3, mp.dps = 30 (tests/core/make_reference_values.py)
-        {Kind::I, {}, {2.5, 1.0}, {3.0, -2.0}, {-3.2274632936508883081, -0.90089818404680064819}, 1e-9, "mpmath"},
+        {Kind::I,
+         {},
+         {2.5, 1.0},
+         {3.0, -2.0},
+         {-3.2274632936508883081, -0.90089818404680064819},
+         1e-9,
+         "mpmath"},
         {Kind::I, {}, {0.0, 0.0}, {0.0, 10.0}, {-0.2459357644513483352, 0.0}, 1e-11, "mpmath: J0(10)"},
-        {Kind::I, {}, {7.0, 0.0}, {5.0, 5.0}, {1.1390750482823365873, 1.0632365860774844123}, 1e-11, "mpmath"},
+        {Kind::I,
+         {},
+         {7.0, 0.0},
+         {5.0, 5.0},
+         {1.1390750482823365873, 1.0632365860774844123},
+         1e-11,
+         "mpmath"},
         {Kind::I, {}, {1.0, 0.0}, {25.0, 0.0}, {5.6578651298787013531e+9, 0.0}, 1e-11, "mpmath"},
-        {Kind::I, {1.0, 0.5}, {1.0, 0.0}, {2.0, 1.0}, {-0.58414527029105523244, 2.8492961831490725715}, 1e-14, "mpmath: z^w I"},
-        {Kind::I, {}, {3.0, 0.0}, {-4.0, 1.0}, {-1.3984877174139241172, 3.2268001157392732324}, 1e-13, "mpmath: left half plane"},
+        {Kind::I,
+         {1.0, 0.5},
+         {1.0, 0.0},
+         {2.0, 1.0},
+         {-0.58414527029105523244, 2.8492961831490725715},
+         1e-14,
+         "mpmath: z^w I"},
+        {Kind::I,
+         {},
+         {3.0, 0.0},
+         {-4.0, 1.0},
+         {-1.3984877174139241172, 3.2268001157392732324},
+         1e-13,
+         "mpmath: left half plane"},
         {Kind::K, {}, {2.0, 0.0}, {3.0, 0.0}, {0.061510458471742037657, 0.0}, 1e-13, "mpmath"},
-        {Kind::K, {}, {7.0, 0.0}, {0.0, 10.0}, {0.34040871347603011923, -0.31576151496519488991}, 1e-11, "mpmath"},
-        {Kind::K, {}, {3.0, 0.0}, {5.0, 5.0}, {4.3202841913436213907e-3, 2.3509658342309499457e-3}, 1e-9, "mpmath"},
-        {Kind::K, {}, {2.5, 0.0}, {4.0, 0.0}, {0.022237897617178103528, 0.0}, 1e-9, "mpmath: fractional order"},
+        {Kind::K,
+         {},
+         {7.0, 0.0},
+         {0.0, 10.0},
+         {0.34040871347603011923, -0.31576151496519488991},
+         1e-11,
+         "mpmath"},
+        {Kind::K,
+         {},
+         {3.0, 0.0},
+         {5.0, 5.0},
+         {4.3202841913436213907e-3, 2.3509658342309499457e-3},
+         1e-9,
+         "mpmath"},
+        {Kind::K,
+         {},
+         {2.5, 0.0},
+         {4.0, 0.0},
+         {0.022237897617178103528, 0.0},
+         1e-9,
+         "mpmath: fractional order"},
         {Kind::K, {}, {0.0, 0.0}, {0.01, 0.0}, {4.7212447301610949443, 0.0}, 1e-15, "mpmath: small argument"},
-        {Kind::K, {}, {1.25, -0.5}, {2.0, 1.0}, {5.4902180446582951135e-3, -0.12494302613520761555}, 1e-9, "mpmath: complex order"},
-        {Kind::K, {0.5, -0.25}, {1.0, 0.0}, {1.5, 0.5}, {0.28639453855458906014, -0.22360409989463333377}, 1e-14, "mpmath: z^w K, whole order"},
-        {Kind::K, {0.5, -0.25}, {0.75, 0.0}, {1.5, 0.5}, {0.26324824817284790042, -0.1939447505668189383}, 1e-9, "mpmath: z^w K, fractional order"},
-        {Kind::dI, {}, {3.0, 0.0}, {4.0, -2.0}, {-2.2270971810960458524, -3.6367892931136053547}, 1e-13, "mpmath"},
-        {Kind::dI, {}, {0.5, 0.0}, {0.0, 7.0}, {0.15075783054003411956, -0.15075783054003411956}, 1e-9, "mpmath"},
-        {Kind::dI, {0.5, 0.5}, {1.5, 0.0}, {2.0, 1.0}, {-0.15733112460369724594, 1.8303149231874977209}, 1e-9, "mpmath: d/dz z^w I"},
-        {Kind::dI, {}, {6.0, 0.0}, {12.0, 12.0}, {7.0718623442597182195e+3, -1.6919669869625819687e+3}, 1e-11, "mpmath"},
+        {Kind::K,
+         {},
+         {1.25, -0.5},
+         {2.0, 1.0},
+         {5.4902180446582951135e-3, -0.12494302613520761555},
+         1e-9,
+         "mpmath: complex order"},
+        {Kind::K,
+         {0.5, -0.25},
+         {1.0, 0.0},
+         {1.5, 0.5},
+         {0.28639453855458906014, -0.22360409989463333377},
+         1e-14,
+         "mpmath: z^w K, whole order"},
+        {Kind::K,
+         {0.5, -0.25},
+         {0.75, 0.0},
+         {1.5, 0.5},
+         {0.26324824817284790042, -0.1939447505668189383},
+         1e-9,
+         "mpmath: z^w K, fractional order"},
+        {Kind::dI,
+         {},
+         {3.0, 0.0},
+         {4.0, -2.0},
+         {-2.2270971810960458524, -3.6367892931136053547},
+         1e-13,
+         "mpmath"},
+        {Kind::dI,
+         {},
+         {0.5, 0.0},
+         {0.0, 7.0},
+         {0.15075783054003411956, -0.15075783054003411956},
+         1e-9,
+         "mpmath"},
+        {Kind::dI,
+         {0.5, 0.5},
+         {1.5, 0.0},
+         {2.0, 1.0},
+         {-0.15733112460369724594, 1.8303149231874977209},
+         1e-9,
+         "mpmath: d/dz z^w I"},
+        {Kind::dI,
+         {},
+         {6.0, 0.0},
+         {12.0, 12.0},
+         {7.0718623442597182195e+3, -1.6919669869625819687e+3},
+         1e-11,
+         "mpmath"},
     };
     for (const SeriesCase& c : cases) {
         const Complex value = Evaluate(c.kind, c.w, c.nu, c.z, kSeriesOnly);
@@ -134,7 +266,7 @@ TEST_F(ThresholdTest, StartsAtThirty) { EXPECT_EQ(saved_, 30.0); }
 // |z| equal to the threshold sums the series; just above it the expansion takes over.
 TEST_F(ThresholdTest, ModulusEqualToThresholdTakesTheSeries)
 {
-    const Complex arguments[] = {{30.0, 0.0}, {0.0, 30.0}, {0.0, -30.0}, {18.0, 24.0}}; // |z| = 30 exactly
+    const Complex arguments[] = {{30.0, 0.0}, {0.0, 30.0}, {0.0, -30.0}, {18.0, 24.0}};  // |z| = 30 exactly
     for (const Kind kind : {Kind::I, Kind::K, Kind::dI}) {
         for (const Complex& z : arguments) {
             const Complex nu(2.0, 0.0);
@@ -161,5 +293,5 @@ TEST_F(ThresholdTest, ThreeArgumentFormsUseTheProcessWideThreshold)
     EXPECT_FALSE(Identical(BesselI({}, nu, z, 20.0), BesselI({}, nu, z, 30.0)));
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

@@ -56,14 +56,14 @@ TEST(ComplexPowInt, IsExactBySquaring)
     const struct {
         Complex z;
         int n;
-        Complex expected; // exact: small integers throughout
+        Complex expected;  // exact: small integers throughout
     } cases[] = {
-        {{0.0, 0.0}, 0, {1.0, 0.0}},       // z^0 = 1 also for z = 0
-        {{1.0, 1.0}, 8, {16.0, 0.0}},      // (1 + i)^2 = 2i, (2i)^2 = -4, (-4)^2 = 16
-        {{3.0, 4.0}, 3, {-117.0, 44.0}},   // (3 + 4i)^3
-        {{2.0, 0.0}, -3, {0.125, 0.0}},    // 1 / 2^3
-        {{0.0, 2.0}, -1, {0.0, -0.5}},     // 1 / (2i)
-        {{1.0, -1.0}, 31, {32768.0, 32768.0}}, // (1 - i)^31 = (1 - i) (-2i)^15 = 2^15 (1 + i)
+        {{0.0, 0.0}, 0, {1.0, 0.0}},  // z^0 = 1 also for z = 0
+        {{1.0, 1.0}, 8, {16.0, 0.0}},  // (1 + i)^2 = 2i, (2i)^2 = -4, (-4)^2 = 16
+        {{3.0, 4.0}, 3, {-117.0, 44.0}},  // (3 + 4i)^3
+        {{2.0, 0.0}, -3, {0.125, 0.0}},  // 1 / 2^3
+        {{0.0, 2.0}, -1, {0.0, -0.5}},  // 1 / (2i)
+        {{1.0, -1.0}, 31, {32768.0, 32768.0}},  // (1 - i)^31 = (1 - i) (-2i)^15 = 2^15 (1 + i)
     };
     for (const auto& c : cases) {
         const Complex p = PowInt(c.z, c.n);
@@ -130,9 +130,12 @@ TEST(ComplexElementary, AgreesWithMpmath)
         {"Sin(1+i)", Sin({1.0, 1.0}), {1.2984575814159772948, 0.63496391478473610826}},
         {"Exp(2-3i)", Exp({2.0, -3.0}), {-7.3151100949011025175, -1.0427436562359044141}},
         {"Log(3+4i)", Log({3.0, 4.0}), {1.6094379124341003746, 0.92729521800161223243}},
-        {"Pow(1+2i, 0.5-1.5i)", Pow(Complex(1.0, 2.0), Complex(0.5, -1.5)), {6.2486048363340748086, -4.7848585806310624136}},
+        {"Pow(1+2i, 0.5-1.5i)",
+         Pow(Complex(1.0, 2.0), Complex(0.5, -1.5)),
+         {6.2486048363340748086, -4.7848585806310624136}},
         {"Pow(2, 0.3+0.7i)", Pow(2.0, Complex(0.3, 0.7)), {1.0890460677533975365, 0.57419093411622263382}},
-        {"Pow(1+2i, 1.5) from its logarithm", Pow(LogOf({1.0, 2.0}), 1.5), Pow(Complex(1.0, 2.0), Complex(1.5, 0.0))},
+        {"Pow(1+2i, 1.5) from its logarithm", Pow(LogOf({1.0, 2.0}), 1.5),
+         Pow(Complex(1.0, 2.0), Complex(1.5, 0.0))},
         {"Abs(3+4i)", Complex(Abs({3.0, 4.0}), 0.0), {5.0, 0.0}},
     };
     for (const auto& c : cases) {
@@ -152,14 +155,16 @@ TEST(IntegerHelpers, FactorialAndHarmonicNumbers)
         {1, 1.0L, 1.0L},
         {3, 6.0L, 1.83333333333333333333333333333L},
         {5, 120.0L, 2.28333333333333333333333333333L},
-        {20, 2432902008176640000.0L, 3.59773965714368191148376906891L}, // 20! < 2^64: exact
+        {20, 2432902008176640000.0L, 3.59773965714368191148376906891L},  // 20! < 2^64: exact
         {25, 15511210043330985984000000.0L, 3.81595817775350686913481367647L},
         {100, 9.33262154439441526816992388563e157L, 5.18737751763962026080511767566L},
     };
     for (const auto& c : cases) {
         // n! to one rounding per factor; H_n to one rounding per term.
-        EXPECT_LE(std::fabs(Factorial(c.n) - c.factorial), c.factorial * std::max(c.n, 1) * 0x1p-64L) << "n = " << c.n;
-        EXPECT_LE(std::fabs(HarmonicNumber(c.n) - c.harmonic), (std::max(c.n, 0) + 1) * 0x1p-63L) << "n = " << c.n;
+        EXPECT_LE(std::fabs(Factorial(c.n) - c.factorial), c.factorial * std::max(c.n, 1) * 0x1p-64L)
+            << "n = " << c.n;
+        EXPECT_LE(std::fabs(HarmonicNumber(c.n) - c.harmonic), (std::max(c.n, 0) + 1) * 0x1p-63L)
+            << "n = " << c.n;
     }
 }
 
@@ -173,5 +178,5 @@ TEST(IntegerHelpers, FollowTheirRecurrencesExactly)
     }
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

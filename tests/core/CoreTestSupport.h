@@ -24,7 +24,7 @@ inline std::string Show(const Complex& z)
     return text;
 }
 
-} // namespace trelok
+}  // namespace trelok
 
 namespace trelok::test {
 
@@ -50,4 +50,4 @@ inline bool Identical(const Complex& a, const Complex& b)
     return Identical(a.re, b.re) && Identical(a.im, b.im);
 }
 
-} // namespace trelok::test
+}  // namespace trelok::test

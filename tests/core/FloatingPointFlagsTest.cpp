@@ -16,8 +16,8 @@ namespace {
 TEST(FloatingPointFlags, NoneRaisedOnOrdinaryArguments)
 {
     const Complex orders[] = {{0, 0}, {1, 0}, {3, 0}, {7, 0}, {0.5, 0}, {-0.5, 0}, {2.5, 0}, {1.5, -0.75}};
-    const Complex arguments[] = {{0.01, 0.0}, {1.0, 0.0},   {0.0, 20.0},   {0.0, -29.0}, {21.0, 21.0},
-                                 {30.0, 0.0}, {35.0, 0.0},  {0.0, -40.0},  {0.0, 45.0},  {30.0, 30.0},
+    const Complex arguments[] = {{0.01, 0.0},   {1.0, 0.0},    {0.0, 20.0},  {0.0, -29.0}, {21.0, 21.0},
+                                 {30.0, 0.0},   {35.0, 0.0},   {0.0, -40.0}, {0.0, 45.0},  {30.0, 30.0},
                                  {-20.0, 25.0}, {25.0, -25.0}, {0.0, 500.0}, {-3.0, 0.0}};
     for (const Complex& z : arguments) {
         for (const Complex& nu : orders) {
@@ -50,5 +50,5 @@ TEST(FloatingPointFlags, ZeroArgumentRaisesDivisionByZero)
     ClearFloatingPointFaults();
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

@@ -75,5 +75,5 @@ TEST(ComplexGamma, FiniteAtZeroAndAtThePoles)
     EXPECT_LT(Abs(g), 2e15);
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

@@ -28,11 +28,11 @@ struct Input {
 std::vector<Input> Inputs()
 {
     std::vector<Input> inputs;
-    const Complex orders[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0},
-                              {0.5, 0}, {-0.5, 0}, {1.5, 0}, {2.5, 1.0}, {-1.25, -0.5}, {0.0, 2.0},
-                              {3.0, 1e-9}, {-0.0, 0.0}, {10.0, 0.0}, {0.3, 0.0}};
-    const Complex arguments[] = {{1e-3, 0.0}, {1.0, 0.0}, {0.0, 7.5}, {0.0, -25.0}, {12.0, 12.0},
-                                 {-4.0, 1.0}, {30.0, 0.0}, {21.2, 21.2}, {0.0, 49.0}, {-3.0, -0.0}};
+    const Complex orders[] = {{0, 0},        {1, 0},     {2, 0},      {3, 0},      {4, 0},      {5, 0},
+                              {6, 0},        {7, 0},     {0.5, 0},    {-0.5, 0},   {1.5, 0},    {2.5, 1.0},
+                              {-1.25, -0.5}, {0.0, 2.0}, {3.0, 1e-9}, {-0.0, 0.0}, {10.0, 0.0}, {0.3, 0.0}};
+    const Complex arguments[] = {{1e-3, 0.0}, {1.0, 0.0},  {0.0, 7.5},   {0.0, -25.0}, {12.0, 12.0},
+                                 {-4.0, 1.0}, {30.0, 0.0}, {21.2, 21.2}, {0.0, 49.0},  {-3.0, -0.0}};
     const Complex exponents[] = {{0.0, 0.0}, {0.5, -0.25}};
     for (const Complex& z : arguments)
         for (const Complex& nu : orders)
@@ -49,12 +49,14 @@ std::string Describe(const char* what, const Input& in)
 std::string CompareAll(const std::vector<Input>& inputs)
 {
     for (const Input& in : inputs) {
-        if (!Identical(BesselI(in.w, in.nu, in.z, kSeriesOnly), test::StraightforwardBesselISeries(in.w, in.nu, in.z)))
+        if (!Identical(BesselI(in.w, in.nu, in.z, kSeriesOnly),
+                       test::StraightforwardBesselISeries(in.w, in.nu, in.z)))
             return Describe("I", in);
         if (!Identical(BesselIDerivative(in.w, in.nu, in.z, kSeriesOnly),
                        test::StraightforwardBesselIDerivativeSeries(in.w, in.nu, in.z)))
             return Describe("dI", in);
-        if (!Identical(BesselK(in.w, in.nu, in.z, kSeriesOnly), test::StraightforwardBesselKSeries(in.w, in.nu, in.z)))
+        if (!Identical(BesselK(in.w, in.nu, in.z, kSeriesOnly),
+                       test::StraightforwardBesselKSeries(in.w, in.nu, in.z)))
             return Describe("K", in);
     }
     return {};
@@ -81,5 +83,5 @@ TEST(SeriesIdentity, HoldsOnTwoThreadsAtOnce)
     EXPECT_EQ(second, "");
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

@@ -45,7 +45,7 @@ Complex ISeries(const Complex& w, const Complex& nu, const Complex& z)
     return s * Pow(z, w);
 }
 
-} // namespace
+}  // namespace
 
 Complex StraightforwardBesselISeries(const Complex& w, const Complex& nu, const Complex& z)
 {
@@ -97,15 +97,17 @@ Complex StraightforwardBesselKSeries(const Complex& w, const Complex& nu, const 
     int k = 1;
     while (Continues(term, u)) {
         const double h = static_cast<double>(RecursiveHarmonic(k) + RecursiveHarmonic(n + k));
-        term = ((h * Pow(0.5 * z, static_cast<double>(2 * k + n))) / static_cast<double>(RecursiveFactorial(k))) /
+        term = ((h * Pow(0.5 * z, static_cast<double>(2 * k + n))) /
+                static_cast<double>(RecursiveFactorial(k))) /
                static_cast<double>(RecursiveFactorial(n + k));
         u = u + term;
         k = k + 1;
     }
-    u = u + (static_cast<double>(RecursiveHarmonic(n)) * PowInt(0.5 * z, n)) / static_cast<double>(RecursiveFactorial(n));
+    u = u + (static_cast<double>(RecursiveHarmonic(n)) * PowInt(0.5 * z, n)) /
+                static_cast<double>(RecursiveFactorial(n));
     u = (u * 0.5) * PowInt(minusOne, n);
     t = t + u;
     return t * Pow(z, w);
 }
 
-} // namespace trelok::test
+}  // namespace trelok::test

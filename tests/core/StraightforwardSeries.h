@@ -11,4 +11,4 @@ Complex StraightforwardBesselISeries(const Complex& w, const Complex& nu, const 
 Complex StraightforwardBesselIDerivativeSeries(const Complex& w, const Complex& nu, const Complex& z);
 Complex StraightforwardBesselKSeries(const Complex& w, const Complex& nu, const Complex& z);
 
-} // namespace trelok::test
+}  // namespace trelok::test

@@ -51,7 +51,8 @@ TEST_F(ChartViewTest, PointsAreKeptInXOrder)
     for (const auto& c : cases) {
         chart.series(0).clear();
         chart.series(0).reserve(16);
-        for (const auto& block : c.blocks) chart.series(0).addPoints(block, std::vector<double>(block.size(), 1.0));
+        for (const auto& block : c.blocks)
+            chart.series(0).addPoints(block, std::vector<double>(block.size(), 1.0));
         EXPECT_EQ(xsOf(0), c.expected) << c.what;
     }
     chart.series(1).addPoint(2, 0);
@@ -109,7 +110,7 @@ TEST_F(ChartViewTest, TitlesAndLegend)
     EXPECT_EQ(chart.titleText(), "other");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

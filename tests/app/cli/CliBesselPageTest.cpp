@@ -48,8 +48,8 @@ TEST(CliBessel, DefaultsGiveTheDefaultPlotAsCsv)
 
 TEST(CliBessel, OptionsChooseFamilyOrdersPartAndRange)
 {
-    const CliRun run = RunCli({"bessel", "--family", "0", "--orders", "2,7", "--part", "im", "--from", "1",
-                               "--to", "1"});
+    const CliRun run =
+        RunCli({"bessel", "--family", "0", "--orders", "2,7", "--part", "im", "--from", "1", "--to", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2u);  // start equal to end: the one sample at start
@@ -62,7 +62,8 @@ TEST(CliBessel, OptionsChooseFamilyOrdersPartAndRange)
 
     const CliRun real = RunCli({"bessel", "--family", "0", "--orders", "2", "--from", "1", "--to", "1"});
     ASSERT_EQ(real.status, 0) << real.err;
-    EXPECT_NEAR(Fields(Lines(real.out).at(1)).at(1), 0.114903484931900480469646881335, 1e-15);  // J_2(1), A&S 9.1
+    EXPECT_NEAR(Fields(Lines(real.out).at(1)).at(1), 0.114903484931900480469646881335,
+                1e-15);  // J_2(1), A&S 9.1
 }
 
 TEST(CliBessel, WritesTheChartAsAPlaceableMetafile)
@@ -88,7 +89,8 @@ TEST(CliBessel, WritesTheChartAsAPlaceableMetafile)
 
     const CliRun missing = RunCli({"bessel", "--wmf", "/nonexistent-folder/chart.wmf"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("Cannot create file /nonexistent-folder/chart.wmf"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("Cannot create file /nonexistent-folder/chart.wmf"), std::string::npos)
+        << missing.err;
 }
 
 TEST(CliZeros, DefaultsListTheMemoOfTheDefaultScan)
@@ -113,7 +115,7 @@ TEST(CliZeros, DerivativeAndHalfOrder)
     const CliRun derivative = RunCli({"zeros", "--derivative", "--to", "10"});
     ASSERT_EQ(derivative.status, 0) << derivative.err;
     const std::vector<std::string> lines = Lines(derivative.out);
-    ASSERT_EQ(lines.size(), 4u);                         // j'(5,1) = 6.4156, j'(5,2) = 10.5199
+    ASSERT_EQ(lines.size(), 4u);  // j'(5,1) = 6.4156, j'(5,2) = 10.5199
     EXPECT_EQ(lines[1].rfind("6.41561", 0), 0u) << lines[1];  // mpmath besseljzero(5, 1, 1)
 
     // J_(1/2)(x) = sqrt(2/(pi x)) sin x: zeros at k pi, also above the threshold.
@@ -134,15 +136,9 @@ TEST(CliZeros, FaultsAndBadArguments)
     const struct {
         std::initializer_list<std::string> args;
     } bad[] = {
-        {{"zeros", "--order", "five"}},
-        {{"zeros", "--steps"}},
-        {{"zeros", "extra"}},
-        {{"bessel", "--family", "6"}},
-        {{"bessel", "--family", "1.5"}},
-        {{"bessel", "--orders", "0,8"}},
-        {{"bessel", "--orders", "0,,1"}},
-        {{"bessel", "--part", "real"}},
-        {{"bessel", "--to", "5O"}},
+        {{"zeros", "--order", "five"}},   {{"zeros", "--steps"}},          {{"zeros", "extra"}},
+        {{"bessel", "--family", "6"}},    {{"bessel", "--family", "1.5"}}, {{"bessel", "--orders", "0,8"}},
+        {{"bessel", "--orders", "0,,1"}}, {{"bessel", "--part", "real"}},  {{"bessel", "--to", "5O"}},
     };
     for (const auto& c : bad) {
         const CliRun run = RunCli(c.args);
@@ -153,4 +149,4 @@ TEST(CliZeros, FaultsAndBadArguments)
     }
 }
 
-} // namespace
+}  // namespace

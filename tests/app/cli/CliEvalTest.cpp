@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/Bessel.h"
 #include "CliRun.h"
+#include "core/Bessel.h"
 
 namespace {
 
@@ -33,20 +33,32 @@ TEST(CliEval, ValuesAgreeWithReferences)
     // mpmath 1.3, mp.dps = 30, and A&S Table 6.7 for Gamma(1 + i).
     const struct {
         std::initializer_list<std::string> args;
-        double re, im, tolerance; // tolerance relative to the modulus
+        double re, im, tolerance;  // tolerance relative to the modulus
     } cases[] = {
         {{"eval", "I", "--order", "0,0", "--arg", "1,0"}, 1.26606587775200833559824462521, 0.0, 1e-15},
         {{"eval", "J", "--order", "0.5,0", "--arg", "40,0"}, 0.0940009623895335775547394872176, 0.0, 1e-13},
         // Below the default threshold of 30 the series of J_5(25) keeps about 4e-5 of rounding.
         {{"eval", "J", "--order", "5,0", "--arg", "25,0"}, -0.0660079953984229933920481631065, 0.0, 1e-4},
-        {{"eval", "J", "--order", "5,0", "--arg", "25,0", "--threshold", "20"}, -0.0660079953984229933920481631065, 0.0, 1e-13},
+        {{"eval", "J", "--order", "5,0", "--arg", "25,0", "--threshold", "20"},
+         -0.0660079953984229933920481631065,
+         0.0,
+         1e-13},
         {{"eval", "K", "--order", "0,0", "--arg", "31,0"}, 7.71838265552761538378121093049e-15, 0.0, 1e-14},
         {{"eval", "K", "--order", "0.5,0", "--arg", "1,0"}, 0.461068504447894558439575873876, 0.0, 1e-12},
-        {{"eval", "K", "--order", "1,0", "--arg", "0,2"}, -0.905917209595989617777553704801, -0.168126150312430935227704680455, 1e-14},
+        {{"eval", "K", "--order", "1,0", "--arg", "0,2"},
+         -0.905917209595989617777553704801,
+         -0.168126150312430935227704680455,
+         1e-14},
         {{"eval", "dI", "--order", "1,0", "--arg", "2,0"}, 1.48426687501740273574607722831, 0.0, 1e-15},
-        {{"eval", "I", "--order", "2,0", "--arg", "3,4", "--w", "0.5,0.5"}, 1.6950818005907976087201725588, -3.72032410036764700775976697733, 1e-12},
+        {{"eval", "I", "--order", "2,0", "--arg", "3,4", "--w", "0.5,0.5"},
+         1.6950818005907976087201725588,
+         -3.72032410036764700775976697733,
+         1e-12},
         // |z| = 30.5 equals the threshold: the series.
-        {{"eval", "I", "--order", "0,0", "--arg", "30.5,0", "--threshold", "30.5"}, 1278062138712.56647469002872936, 0.0, 1e-10},
+        {{"eval", "I", "--order", "0,0", "--arg", "30.5,0", "--threshold", "30.5"},
+         1278062138712.56647469002872936,
+         0.0,
+         1e-10},
         {{"eval", "Gamma", "--arg", "1,1"}, 0.498015668118356, -0.154949828301811, 1e-10},
         {{"eval", "Gamma", "--arg", "+0.5,0"}, 1.7724538509055160273, 0.0, 1e-13},
     };
@@ -121,4 +133,4 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
     }
 }
 
-} // namespace
+}  // namespace

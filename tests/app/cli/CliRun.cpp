@@ -21,7 +21,7 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-} // namespace
+}  // namespace
 
 // Runs trelok-cli with the given arguments, standard output and error into temporary files.
 CliRun RunCli(std::initializer_list<std::string> args)
@@ -62,4 +62,3 @@ std::string Join(std::initializer_list<std::string> args)
     for (const std::string& a : args) text += " " + a;
     return text;
 }
-

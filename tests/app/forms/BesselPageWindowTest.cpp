@@ -20,7 +20,7 @@ QStringList memoLines(QPlainTextEdit* memo)
 // expansion above it is accurate to rounding.
 double seriesTolerance(double x) { return x < 10 ? 1e-9 : x <= 30 ? 2e-5 : 1e-12; }
 
-} // namespace
+}  // namespace
 
 TEST_F(MainWindowTest, StartsWithTheStoredLayoutAndDefaults)
 {
@@ -39,8 +39,8 @@ TEST_F(MainWindowTest, StartsWithTheStoredLayoutAndDefaults)
     auto* family = control<QComboBox>("CB3");
     EXPECT_FALSE(family->isEditable());
     const char* const families[] = {
-        "funkcje  Jn(x)       x- rzeczywiste",   "funkcje  In(i*x)      x- rzeczywiste",
-        "funkcje  Kn(i*x)     x- rzeczywiste",   "funkcje dIn(i*x)     x- rzeczywiste",
+        "funkcje  Jn(x)       x- rzeczywiste",    "funkcje  In(i*x)      x- rzeczywiste",
+        "funkcje  Kn(i*x)     x- rzeczywiste",    "funkcje dIn(i*x)     x- rzeczywiste",
         "funkcje   In(x+i*x)     x- rzeczywiste", "funkcje  Kn(x+i*x)     x- rzeczywiste",
     };
     ASSERT_EQ(family->count(), 6);

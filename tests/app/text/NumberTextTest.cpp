@@ -42,14 +42,16 @@ const GeneralCase kGeneralPolish[] = {
     {0.00001, "0,00001", "smallest magnitude in fixed notation"},
     {0.00005, "0,00005", "between 0.00001 and 0.0001 stays fixed"},
     {9e-6, "9E-6", "below 0.00001 goes scientific"},
-    {9.999999999999999e-05, "0,0001", "0.0000999999999999999912... rounds to 0.0001 before the layout is chosen"},
+    {9.999999999999999e-05, "0,0001",
+     "0.0000999999999999999912... rounds to 0.0001 before the layout is chosen"},
     {0.00012345, "0,00012345", "0.000123449999999999992... rounds to 0.000123450000000000"},
     {1e-7, "1E-7", "single-digit mantissa has no separator"},
     {1.5e-7, "1,5E-7", "mantissa with decimals"},
     {1.2345e-7, "1,2345E-7", "1.2345000000000000102...E-7"},
     {1e-300, "1E-300", "1.00000000000000002505...E-300"},
     {5e-324, "4,94065645841247E-324", "smallest subnormal 4.94065645841246544176...E-324 rounds up"},
-    {1.7976931348623157e308, "1,79769313486232E308", "largest double 1.79769313486231570814...E308 rounds up"},
+    {1.7976931348623157e308, "1,79769313486232E308",
+     "largest double 1.79769313486231570814...E308 rounds up"},
     {kInf, "INF", "infinity"},
     {-kInf, "-INF", "negative infinity"},
     {kNaN, "NAN", "not a number"},
@@ -174,7 +176,7 @@ TEST(FloatToStrF, FormatsUnderEnglishLocale)
 
 struct ReadCase {
     const char* text;  // UTF-8
-    double expected;   // the compiler's correctly rounded literal
+    double expected;  // the compiler's correctly rounded literal
 };
 
 // Accepted under every locale: '.' and ',' both serve as the decimal separator.
@@ -229,9 +231,9 @@ TEST(StrToFloat, UnderflowKeepsTheSign)
 TEST(StrToFloat, RejectsOtherTextsWithTheConversionMessage)
 {
     const char* const bad[] = {
-        "", "   ", "abc", "+", "-", ".", ",", "e5", "1e", "1e+", "1e5.5", "1.5x", "--1", "+-1",
-        "1,2,3", "1.5.2", "1,5.2", "1 000", "1\u00A0000", "1,000.5", "0x10", "inf", "-inf", "INF",
-        "nan", "1e400", "-1e400", " 1 2 ", "\u0661\u0662",
+        "",      "   ",  "abc",  "+",   "-",     ".",     ",",      "e5",    "1e",           "1e+",
+        "1e5.5", "1.5x", "--1",  "+-1", "1,2,3", "1.5.2", "1,5.2",  "1 000", "1\u00A0000",   "1,000.5",
+        "0x10",  "inf",  "-inf", "INF", "nan",   "1e400", "-1e400", " 1 2 ", "\u0661\u0662",
     };
     for (const QLocale& l : {PolishLocale(), UsEnglishLocale()}) {
         LocaleGuard locale(l);
@@ -241,7 +243,8 @@ TEST(StrToFloat, RejectsOtherTextsWithTheConversionMessage)
                 StrToFloat(original);
                 ADD_FAILURE() << '"' << text << "\" accepted under " << l.name().toStdString();
             } catch (const ConversionError& e) {
-                EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid floating point value");
+                EXPECT_EQ(std::string(e.what()),
+                          "'" + std::string(text) + "' is not a valid floating point value");
                 EXPECT_EQ(e.text(), original) << text;
             }
         }
@@ -257,12 +260,8 @@ TEST(LocalizedNumberText, UsesTheLocaleDecimalSeparatorAndReadsBack)
         double value;
     };
     const Case cases[] = {
-        {"0,01", "0,01", "0.01", 0.01},
-        {"0.01", "0,01", "0.01", 0.01},
-        {"+0,5", "+0,5", "+0.5", 0.5},
-        {"-0,5", "-0,5", "-0.5", -0.5},
-        {"1e+4", "1e+4", "1e+4", 10000.0},
-        {"1e-07", "1e-07", "1e-07", 1e-7},
+        {"0,01", "0,01", "0.01", 0.01}, {"0.01", "0,01", "0.01", 0.01},    {"+0,5", "+0,5", "+0.5", 0.5},
+        {"-0,5", "-0,5", "-0.5", -0.5}, {"1e+4", "1e+4", "1e+4", 10000.0}, {"1e-07", "1e-07", "1e-07", 1e-7},
         {"30", "30", "30", 30.0},
     };
     for (const auto& c : cases) {
@@ -281,5 +280,5 @@ TEST(LocalizedNumberText, UsesTheLocaleDecimalSeparatorAndReadsBack)
     }
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

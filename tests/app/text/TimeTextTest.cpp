@@ -71,5 +71,5 @@ TEST(Time, IsTheFractionOfTheDay)
     }
 }
 
-} // namespace
-} // namespace trelok
+}  // namespace
+}  // namespace trelok

@@ -59,9 +59,9 @@ void buildChart(QCustomPlot& plot)
     QCPGraph* marks = plot.addGraph();
     marks->setName("points");
     marks->setLineStyle(QCPGraph::lsNone);
-    marks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, QColor(255, 0, 0), QColor(255, 0, 0), 6));
-    for (int i = 0; i <= 20; ++i)
-        marks->addData(i, 0.5 * std::cos(double(i)));
+    marks->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssDiamond, QColor(255, 0, 0), QColor(255, 0, 0), 6));
+    for (int i = 0; i <= 20; ++i) marks->addData(i, 0.5 * std::cos(double(i)));
     plot.rescaleAxes();
     plot.replot();
 }
@@ -75,8 +75,7 @@ QString runConverter(const QString& name, const QStringList& arguments, QString*
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return name + " did not finish: " + process.errorString();
+    if (!process.waitForFinished(60000)) return name + " did not finish: " + process.errorString();
     *output = QString::fromLocal8Bit(process.readAll());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString("%1 failed with exit code %2: %3").arg(name).arg(process.exitCode()).arg(*output);
@@ -145,7 +144,9 @@ TEST(WmfChart, QCustomPlotChartConvertsWithWmf2svg)
     };
     for (const Colour& c : colours)
         EXPECT_TRUE(content.contains(c.pattern)) << "no " << c.name << " curve in the SVG";
-    EXPECT_GE(content.count(QRegularExpression(R"(<polygon[^>]*fill:\s*(red|#ff0000|rgb\(\s*255\s*,\s*0\s*,\s*0\s*\))[;" ])")), 21)
+    EXPECT_GE(content.count(QRegularExpression(
+                  R"(<polygon[^>]*fill:\s*(red|#ff0000|rgb\(\s*255\s*,\s*0\s*,\s*0\s*\))[;" ])")),
+              21)
         << "the 21 red diamonds are missing";
 
     if (qEnvironmentVariableIsSet("TRELOK_KEEP_WMF")) {  // for looking at the files by hand
@@ -166,7 +167,8 @@ TEST(WmfRendered, FilledPathTooLongForOneRecordKeepsItsShapeAndHole)
     QPolygonF outer, inner;
     for (int i = 0; i < vertices; ++i) {
         const double a = 2 * M_PI * i / vertices;
-        outer << QPointF(1500 + 1300 * std::cos(a) * (1 + 0.05 * std::sin(40 * a)), 1500 + 1300 * std::sin(a));
+        outer << QPointF(1500 + 1300 * std::cos(a) * (1 + 0.05 * std::sin(40 * a)),
+                         1500 + 1300 * std::sin(a));
         inner << QPointF(1500 + 600 * std::cos(a), 1500 + 600 * std::sin(a));
     }
     QPainterPath ring;
@@ -186,7 +188,8 @@ TEST(WmfRendered, FilledPathTooLongForOneRecordKeepsItsShapeAndHole)
     std::string error;
     const std::optional<Metafile> file = readMetafile(device.toByteArray(), &error);
     ASSERT_TRUE(file) << error;
-    ASSERT_GT(file->all(fn::POLYPOLYGON).size() + file->all(fn::POLYGON).size(), 1u) << "not filled in pieces";
+    ASSERT_GT(file->all(fn::POLYPOLYGON).size() + file->all(fn::POLYGON).size(), 1u)
+        << "not filled in pieces";
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -194,8 +197,8 @@ TEST(WmfRendered, FilledPathTooLongForOneRecordKeepsItsShapeAndHole)
     const QString png = dir.filePath("ring.png");
     ASSERT_TRUE(device.saveToFile(wmf));
     QString output;
-    const QString failure =
-        runConverter("wmf2gd", {"-t", "png", "--maxwidth=300", "--maxheight=300", "--maxpect", "-o", png, wmf}, &output);
+    const QString failure = runConverter(
+        "wmf2gd", {"-t", "png", "--maxwidth=300", "--maxheight=300", "--maxpect", "-o", png, wmf}, &output);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(300, 300));
@@ -214,18 +217,17 @@ TEST(WmfRendered, FilledPathTooLongForOneRecordKeepsItsShapeAndHole)
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const double r = std::hypot(x - 150.0, y - 150.0);
-                if (r < band.from || r >= band.to)
-                    continue;
+                if (r < band.from || r >= band.to) continue;
                 const QColor c = image.pixelColor(x, y);
                 const bool green = c.red() < 60 && c.green() > 100 && c.blue() < 60;
                 const bool white = c.red() > 200 && c.green() > 200 && c.blue() > 200;
                 if (band.green ? !green : !white) {
-                    if (wrong++ == 0)
-                        firstWrong = QString("(%1, %2) is %3").arg(x).arg(y).arg(c.name());
+                    if (wrong++ == 0) firstWrong = QString("(%1, %2) is %3").arg(x).arg(y).arg(c.name());
                 }
             }
         }
-        EXPECT_EQ(wrong, 0) << band.name << ": " << wrong << " wrong pixels, first " << firstWrong.toStdString();
+        EXPECT_EQ(wrong, 0) << band.name << ": " << wrong << " wrong pixels, first "
+                            << firstWrong.toStdString();
     }
 }
 

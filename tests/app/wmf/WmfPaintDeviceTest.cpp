@@ -1,8 +1,8 @@
 // The metafile as bytes: headers, records, object table, geometry, text, images and saving.
 // Expected numbers come from the [MS-WMF] record layouts and enumerations, or are worked by hand.
 
-#include "WmfReader.h"
 #include "app/wmf/WmfPaintDevice.h"
+#include "WmfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,10 @@ const Record* lastOf(const Metafile& file, std::uint16_t function)
 }
 
 // ColorRef: red in the low byte, then green, blue.
-std::uint32_t colorRef(int r, int g, int b) { return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16); }
+std::uint32_t colorRef(int r, int g, int b)
+{
+    return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
+}
 
 // ---- headers ----------------------------------------------------------------------------------
 
@@ -92,8 +95,7 @@ TEST(WmfHeader, PlaceableAndMetaHeaderDescribeTheFile)
         // The size counts the standard metafile: everything after the 22-byte placeable header.
         EXPECT_EQ(qsizetype(file->sizeWords) * 2, bytes.size() - 22);
         std::uint32_t largest = 0;
-        for (const Record& r : file->records)
-            largest = std::max(largest, r.sizeWords);
+        for (const Record& r : file->records) largest = std::max(largest, r.sizeWords);
         EXPECT_EQ(file->maxRecord, largest);
         EXPECT_EQ(file->numberOfObjects, playObjectTable(*file).tableSize);
         EXPECT_EQ(file->numberOfMembers, 0);
@@ -139,8 +141,8 @@ TEST(WmfPolyline, LongPolylineIsSplitIntoJoinedRecords)
         EXPECT_EQ(pieces[i]->sizeWords, 4u + 2u * std::uint32_t(points.size())) << "piece " << i;
         if (i > 0) {
             ASSERT_FALSE(joined.isEmpty());
-            EXPECT_EQ(points.front(), joined.back()) << "piece " << i << " does not start where piece " << i - 1
-                                                     << " ends";
+            EXPECT_EQ(points.front(), joined.back())
+                << "piece " << i << " does not start where piece " << i - 1 << " ends";
             joined.append(points.mid(1));
         } else {
             joined = points;
@@ -257,8 +259,7 @@ TEST(WmfGeometry, HugeFilledPolygonIsCutIntoRecordsThatFit)
         } else if (r.function == fn::POLYPOLYGON) {
             ++filledPieces;
             int total = 0;
-            for (int k = 0; k < r.params.at(0); ++k)
-                total += r.params.at(1 + std::size_t(k));
+            for (int k = 0; k < r.params.at(0); ++k) total += r.params.at(1 + std::size_t(k));
             EXPECT_LE(total, 8000);
         } else if (r.function == fn::POLYLINE) {
             EXPECT_LE(r.s(0), 8000);
@@ -289,7 +290,8 @@ TEST(WmfObjects, PensMapToLogPens)
     cosmeticWide.setCosmetic(true);
     const Case cases[] = {
         {"cosmetic hairline", cosmetic, 5.0, 0x0000, 1, colorRef(255, 0, 0)},
-        {"dash, width scaled by the transform", dashed, 2.0, 0x0001 | 0x0200 | 0x2000, 6, colorRef(0, 0, 255)},
+        {"dash, width scaled by the transform", dashed, 2.0, 0x0001 | 0x0200 | 0x2000, 6,
+         colorRef(0, 0, 255)},
         {"dot", dotted, 1.0, 0x0002, 1, colorRef(0, 128, 0)},
         {"round cap, bevel join", roundWide, 1.0, 0x0000 | 0x0000 | 0x1000, 4, colorRef(1, 2, 3)},
         {"cosmetic pen ignores the scale", cosmeticWide, 3.0, 0x0000 | 0x0100 | 0x1000, 2, colorRef(0, 0, 0)},
@@ -358,8 +360,7 @@ TEST(WmfObjects, ObjectSlotsAreReusedAndNeverDangle)
     const Metafile file = drawMetafile(QSize(400, 400), [](QPainter& p) {
         for (int i = 0; i < 200; ++i) {
             p.save();
-            if (i % 3 == 0)
-                p.setClipRect(QRect(i, i, 100, 100));
+            if (i % 3 == 0) p.setClipRect(QRect(i, i, 100, 100));
             p.setPen(QPen(QColor(i, 0, 255 - i), 1 + i % 4));
             p.setBrush(QColor(0, i, 0));
             QFont font("DejaVu Sans");
@@ -393,14 +394,13 @@ TEST(WmfClip, ClipRectangleIsSavedIntersectedAndRestored)
     std::vector<std::uint16_t> sequence;
     const Record* clip = nullptr;
     for (const Record& r : file.records) {
-        if (r.function == fn::SAVEDC || r.function == fn::RESTOREDC || r.function == fn::INTERSECTCLIPRECT
-            || r.function == fn::POLYLINE)
+        if (r.function == fn::SAVEDC || r.function == fn::RESTOREDC || r.function == fn::INTERSECTCLIPRECT ||
+            r.function == fn::POLYLINE)
             sequence.push_back(r.function);
-        if (r.function == fn::INTERSECTCLIPRECT)
-            clip = &r;
+        if (r.function == fn::INTERSECTCLIPRECT) clip = &r;
     }
-    EXPECT_EQ(sequence, (std::vector<std::uint16_t>{fn::SAVEDC, fn::INTERSECTCLIPRECT, fn::POLYLINE, fn::RESTOREDC,
-                                                    fn::POLYLINE}));
+    EXPECT_EQ(sequence, (std::vector<std::uint16_t>{fn::SAVEDC, fn::INTERSECTCLIPRECT, fn::POLYLINE,
+                                                    fn::RESTOREDC, fn::POLYLINE}));
     ASSERT_TRUE(clip);
     // bottom, right, top, left of the clip moved by the translation (right and bottom exclusive)
     EXPECT_EQ(clip->s(0), 65);
@@ -417,7 +417,7 @@ TEST(WmfText, TextRecordCarriesFontColourBaselineAndAnsiBytes)
         const char* name;
         QString text;
         qreal rotation;
-        QByteArray bytes;       // Windows ANSI bytes; letters outside it lose their accent
+        QByteArray bytes;  // Windows ANSI bytes; letters outside it lose their accent
         std::int16_t escapement;  // tenths of a degree counter-clockwise on the page
     };
     const Case cases[] = {
@@ -474,7 +474,8 @@ TEST(WmfImage, ImageBecomesStretchDibOfBottomUpBgrRows)
     image.setPixel(1, 0, qRgb(0, 255, 0));
     image.setPixel(0, 1, qRgb(0, 0, 255));
     image.setPixel(1, 1, qRgba(0, 0, 0, 0));  // transparent: the white page shows
-    const Metafile file = drawMetafile(QSize(100, 100), [&](QPainter& p) { p.drawImage(QRect(10, 12, 20, 24), image); });
+    const Metafile file =
+        drawMetafile(QSize(100, 100), [&](QPainter& p) { p.drawImage(QRect(10, 12, 20, 24), image); });
     const Record* dib = lastOf(file, fn::STRETCHDIB);
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->u32(0), 0x00CC0020u) << "SRCCOPY";
@@ -485,8 +486,9 @@ TEST(WmfImage, ImageBecomesStretchDibOfBottomUpBgrRows)
         EXPECT_EQ(dib->s(3 + i), placement[i]) << "placement word " << i;
     const QByteArray bitmap = dib->bytes(11, 40 + 2 * 8);
     const auto le32 = [&](int at) {
-        return std::uint32_t(std::uint8_t(bitmap[at])) | std::uint32_t(std::uint8_t(bitmap[at + 1])) << 8
-               | std::uint32_t(std::uint8_t(bitmap[at + 2])) << 16 | std::uint32_t(std::uint8_t(bitmap[at + 3])) << 24;
+        return std::uint32_t(std::uint8_t(bitmap[at])) | std::uint32_t(std::uint8_t(bitmap[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(bitmap[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(bitmap[at + 3])) << 24;
     };
     EXPECT_EQ(le32(0), 40u) << "BITMAPINFOHEADER size";
     EXPECT_EQ(le32(4), 2u) << "width";
@@ -517,7 +519,8 @@ TEST(WmfSave, FileInMissingDirectoryIsNotCreated)
     EXPECT_FALSE(device.saveToFile(path, &message));
     EXPECT_EQ(message, "Cannot create file " + path);
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << "nothing written";
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << "nothing written";
 }
 
 TEST(WmfSave, ExistingFileIsReplacedByTheMetafile)

@@ -9,10 +9,14 @@ namespace {
 
 std::uint16_t le16(const QByteArray& b, qsizetype at)
 {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8));
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
+                                      (static_cast<std::uint8_t>(b[at + 1]) << 8));
 }
 
-std::uint32_t le32(const QByteArray& b, qsizetype at) { return le16(b, at) | (std::uint32_t(le16(b, at + 2)) << 16); }
+std::uint32_t le32(const QByteArray& b, qsizetype at)
+{
+    return le16(b, at) | (std::uint32_t(le16(b, at + 2)) << 16);
+}
 
 }  // namespace
 
@@ -30,8 +34,7 @@ QVector<QPoint> Record::points() const
 {
     QVector<QPoint> out;
     const int n = s(0);
-    for (int i = 0; i < n; ++i)
-        out.append(QPoint(s(1 + 2 * std::size_t(i)), s(2 + 2 * std::size_t(i))));
+    for (int i = 0; i < n; ++i) out.append(QPoint(s(1 + 2 * std::size_t(i)), s(2 + 2 * std::size_t(i))));
     return out;
 }
 
@@ -39,16 +42,14 @@ std::vector<const Record*> Metafile::all(std::uint16_t function) const
 {
     std::vector<const Record*> out;
     for (const Record& r : records)
-        if (r.function == function)
-            out.push_back(&r);
+        if (r.function == function) out.push_back(&r);
     return out;
 }
 
 std::optional<Metafile> readMetafile(const QByteArray& bytes, std::string* error)
 {
     const auto fail = [error](std::string why) -> std::optional<Metafile> {
-        if (error)
-            *error = std::move(why);
+        if (error) *error = std::move(why);
         return std::nullopt;
     };
     constexpr qsizetype placeableBytes = 22;
@@ -66,8 +67,7 @@ std::optional<Metafile> readMetafile(const QByteArray& bytes, std::string* error
     m.inch = le16(bytes, 14);
     m.reserved = le32(bytes, 16);
     m.checksum = le16(bytes, 20);
-    for (int i = 0; i < 10; ++i)
-        m.computedChecksum ^= le16(bytes, 2 * i);
+    for (int i = 0; i < 10; ++i) m.computedChecksum ^= le16(bytes, 2 * i);
 
     m.type = le16(bytes, 22);
     m.headerSize = le16(bytes, 24);
@@ -79,13 +79,13 @@ std::optional<Metafile> readMetafile(const QByteArray& bytes, std::string* error
 
     qsizetype at = placeableBytes + headerBytes;
     while (at < bytes.size()) {
-        if (at + 6 > bytes.size())
-            return fail("truncated record header at byte " + std::to_string(at));
+        if (at + 6 > bytes.size()) return fail("truncated record header at byte " + std::to_string(at));
         Record r;
         r.sizeWords = le32(bytes, at);
         r.function = le16(bytes, at + 4);
         if (r.sizeWords < 3 || at + 2 * qsizetype(r.sizeWords) > bytes.size())
-            return fail("record at byte " + std::to_string(at) + " has a bad size " + std::to_string(r.sizeWords));
+            return fail("record at byte " + std::to_string(at) + " has a bad size " +
+                        std::to_string(r.sizeWords));
         for (std::uint32_t i = 3; i < r.sizeWords; ++i)
             r.params.push_back(le16(bytes, at + 2 * qsizetype(i)));
         at += 2 * qsizetype(r.sizeWords);
@@ -125,8 +125,7 @@ ObjectTableReport playObjectTable(const Metafile& file)
                                                                       : Font;
             // A player puts a new object into the lowest free slot of its table.
             auto free = std::find(table.begin(), table.end(), std::nullopt);
-            if (free == table.end())
-                free = table.insert(table.end(), std::nullopt);
+            if (free == table.end()) free = table.insert(table.end(), std::nullopt);
             *free = Object{nextId, kind};
             alive.insert(nextId++);
             ++report.objectsCreated;
@@ -161,8 +160,7 @@ ObjectTableReport playObjectTable(const Metafile& file)
             saved.push_back(selected);
             break;
         case fn::RESTOREDC:
-            if (r.s(0) != -1)
-                problem("RESTOREDC other than -1", i);
+            if (r.s(0) != -1) problem("RESTOREDC other than -1", i);
             if (saved.empty()) {
                 problem("RESTOREDC without SAVEDC", i);
                 break;
@@ -170,15 +168,13 @@ ObjectTableReport playObjectTable(const Metafile& file)
             selected = saved.back();
             saved.pop_back();
             for (const auto& [kind, id] : selected)
-                if (!alive.count(id))
-                    problem("restored a deleted object", i);
+                if (!alive.count(id)) problem("restored a deleted object", i);
             break;
         default:
             break;
         }
     }
-    if (!saved.empty())
-        problem("SAVEDC left open at the end", file.records.size());
+    if (!saved.empty()) problem("SAVEDC left open at the end", file.records.size());
     return report;
 }
 

@@ -8,9 +8,6 @@ namespace trelok {
 
 namespace {
 
-// −i·x, the argument at which i^n · I_n gives J_n.
-Complex MinusIX(const Complex& x) { return (-ImaginaryUnit) * x; }
-
 // i·x.
 Complex IX(const Complex& x) { return ImaginaryUnit * x; }
 
@@ -23,10 +20,7 @@ constexpr std::array<BesselFamilyFunction, kBesselFamilyCount> kFamilies = {
 
 }  // namespace
 
-Complex BesselJOfX(const Complex& n, const Complex& x, double threshold)
-{
-    return Pow(ImaginaryUnit, n) * BesselI(ComplexZero, n, MinusIX(x), threshold);
-}
+Complex BesselJOfX(const Complex& n, const Complex& x, double threshold) { return BesselJ(n, x, threshold); }
 
 Complex BesselIOfIX(const Complex& n, const Complex& x, double threshold)
 {

@@ -1,7 +1,7 @@
 #include "bessel_page/FamilyPlot.h"
 
-#include "bessel_page/BlockEvaluation.h"
 #include "core/FloatingPointFault.h"
+#include "runs/BlockRun.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,50 +31,37 @@ PageRunResult RunFamilyPlot(const FamilyPlotInput& input, FamilyPlotSink& sink,
 PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input, FamilyPlotSink& sink,
                             const std::atomic<bool>& cancel, const PageRunOptions& options)
 {
-    PageRunResult result;
-    if (family == nullptr) return result;
+    if (family == nullptr) return {};
 
     std::vector<int> orders;  // the checked orders, increasing; a series slot each
     for (int n = 0; n < kPlotOrderCount; ++n)
         if (input.orders[static_cast<std::size_t>(n)]) orders.push_back(n);
-    if (orders.empty()) return result;
+    if (orders.empty()) return {};
 
-    detail::SampleWalk walk(input.start, input.end, PlotStep(input.start, input.end));
-    const std::size_t blockSize = std::max<std::size_t>(1, options.blockSize);
-    std::vector<double> xs;
     std::vector<std::vector<double>> ys(orders.size());
-
-    for (;;) {
-        if (cancel.load()) {
-            result.outcome = PageRunOutcome::Cancelled;
-            return result;
-        }
-        walk.Next(xs, blockSize);
-        if (xs.empty()) return result;
+    const auto prepare = [&](const std::vector<double>& xs) {
         for (auto& y : ys) y.assign(xs.size(), 0.0);
-
-        auto evaluate = [&](std::size_t i, detail::BlockFault& fault) {
-            const Complex x(xs[i], 0.0);
-            for (std::size_t slot = 0; slot < orders.size(); ++slot) {
-                const Complex n(static_cast<double>(orders[slot]), 0.0);
-                const Checked<Complex> v = EvaluateChecked([&] { return family(n, x, input.threshold); });
-                if (!v.ok()) {
-                    fault.part = static_cast<int>(slot);
-                    fault.message = v.fault;
-                    return false;
-                }
-                ys[slot][i] = input.imaginaryPart ? v.value.im : v.value.re;
+    };
+    const auto evaluate = [&](const std::vector<double>& xs, std::size_t i, BlockFault& fault) {
+        const Complex x(xs[i], 0.0);
+        for (std::size_t slot = 0; slot < orders.size(); ++slot) {
+            const Complex n(static_cast<double>(orders[slot]), 0.0);
+            const Checked<Complex> v = EvaluateChecked([&] { return family(n, x, input.threshold); });
+            if (!v.ok()) {
+                fault.part = static_cast<int>(slot);
+                fault.message = v.fault;
+                return false;
             }
-            return true;
-        };
-        const detail::BlockEvaluation evaluation =
-            detail::EvaluateBlock(xs.size(), options.threads, cancel, evaluate);
-
+            ys[slot][i] = input.imaginaryPart ? v.value.im : v.value.re;
+        }
+        return true;
+    };
+    const auto commit = [&](std::vector<double>& xs, const BlockEvaluation& evaluation) {
         // At a faulting sample the series before the faulting one have their point too.
         const std::size_t faultSample = evaluation.fault.sample;
         for (std::size_t slot = 0; slot < orders.size(); ++slot) {
             std::size_t length = evaluation.evaluated;
-            if (faultSample != detail::kNoFault && static_cast<int>(slot) < evaluation.fault.part)
+            if (faultSample != kNoFault && static_cast<int>(slot) < evaluation.fault.part)
                 length = faultSample + 1;
             if (length == 0) continue;
             std::vector<double> x(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(length));
@@ -83,19 +70,11 @@ PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& 
             sink.AddPoints(orders[slot], std::move(x), std::move(y));
             ys[slot] = {};
         }
-        result.samples += evaluation.evaluated;
         if (evaluation.evaluated > 0) sink.Progress(xs[evaluation.evaluated - 1]);
-
-        if (faultSample != detail::kNoFault) {
-            result.outcome = PageRunOutcome::Fault;
-            result.fault = evaluation.fault.message;
-            return result;
-        }
-        if (evaluation.evaluated < xs.size()) {
-            result.outcome = PageRunOutcome::Cancelled;
-            return result;
-        }
-    }
+        return BlockCommit{evaluation.evaluated, evaluation.fault.message};
+    };
+    return RunBlocks(SampleWalk(input.start, input.end, PlotStep(input.start, input.end)), cancel, options,
+                     prepare, evaluate, commit);
 }
 
 }  // namespace trelok

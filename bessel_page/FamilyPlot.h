@@ -2,7 +2,8 @@
 // The family plot of the Bessel page: one family of Bessel functions, for any of the whole orders
 // 0 to 7, sampled at 1000 equal steps over a range of x, real or imaginary part.
 #include "bessel_page/BesselFamilies.h"
-#include "bessel_page/PageRun.h"
+#include "core/Bessel.h"
+#include "runs/PageRun.h"
 
 #include <array>
 #include <atomic>
@@ -18,7 +19,7 @@ struct FamilyPlotInput {
     bool imaginaryPart = false;  // plot Im f instead of Re f
     double start = 0.01;
     double end = 50.0;
-    double threshold = 30.0;  // between the series and the large-argument forms
+    double threshold = kDefaultAsymptoticThreshold;  // between the series and the large-argument forms
 };
 
 // Receives the points of a run as they are computed.

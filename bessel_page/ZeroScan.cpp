@@ -1,9 +1,9 @@
 #include "bessel_page/ZeroScan.h"
 
-#include "bessel_page/BlockEvaluation.h"
 #include "core/Bessel.h"
 #include "core/Complex.h"
 #include "core/FloatingPointFault.h"
+#include "runs/BlockRun.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,21 +21,14 @@ ScanKind KindOfMode(int mode)
     return ScanKind::Zero;
 }
 
-// J_μ(x) = i^μ · I_μ(−i·x) (DLMF 10.27.6), with the argument −i·x already formed.
-Complex BesselJAt(const Complex& mu, const Complex& minusIX, double threshold)
-{
-    return Pow(ImaginaryUnit, mu) * BesselI(ComplexZero, mu, minusIX, threshold);
-}
-
 // Re f at a sample x, with −i·x and ν/x formed from the complex x + 0i.
 double ScannedValueAtSample(ScanKind kind, const Complex& nu, double x, double threshold)
 {
     if (kind == ScanKind::Zero) return 0.0;
     const Complex cx(x, 0.0);
-    const Complex z = (-ImaginaryUnit) * cx;
-    if (kind == ScanKind::Function) return BesselJAt(nu, z, threshold).re;
+    if (kind == ScanKind::Function) return BesselJ(nu, cx, threshold).re;
     // J_ν′ = (ν/x)·J_ν − J_(ν+1) (DLMF 10.6.2).
-    return ((nu / cx) * BesselJAt(nu, z, threshold) - BesselJAt(nu + 1.0, z, threshold)).re;
+    return ((nu / cx) * BesselJ(nu, cx, threshold) - BesselJ(nu + 1.0, cx, threshold)).re;
 }
 
 // Re f at an interpolated estimate x0: there −i·x0 is a complex times a double, and ν/x0
@@ -43,9 +36,8 @@ double ScannedValueAtSample(ScanKind kind, const Complex& nu, double x, double t
 double ScannedValueAtEstimate(ScanKind kind, const Complex& nu, double x0, double threshold)
 {
     if (kind == ScanKind::Zero) return 0.0;
-    const Complex z = (-ImaginaryUnit) * x0;
-    if (kind == ScanKind::Function) return BesselJAt(nu, z, threshold).re;
-    return ((nu / x0) * BesselJAt(nu, z, threshold) - BesselJAt(nu + 1.0, z, threshold)).re;
+    if (kind == ScanKind::Function) return BesselJ(nu, x0, threshold).re;
+    return ((nu / x0) * BesselJ(nu, x0, threshold) - BesselJ(nu + 1.0, x0, threshold)).re;
 }
 
 struct ScanStep {
@@ -68,50 +60,30 @@ ScanStep ScanStepOf(const double& start, const double& end, const double& count)
 PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const std::atomic<bool>& cancel,
                           const PageRunOptions& options)
 {
-    PageRunResult result;
     const ScanStep step = ScanStepOf(input.start, input.end, input.count);
-    if (!step.fault.empty()) {
-        result.outcome = PageRunOutcome::Fault;
-        result.fault = step.fault;
-        return result;
-    }
+    if (!step.fault.empty()) return {PageRunOutcome::Fault, step.fault, 0};
     const double h = step.step;
     const ScanKind kind = KindOfMode(input.mode);
     const Complex nu(input.order, 0.0);
 
-    detail::SampleWalk walk(input.start, input.end, h);
-    const std::size_t blockSize = std::max<std::size_t>(1, options.blockSize);
-    std::vector<double> xs;
     std::vector<double> ys;
     std::vector<ZeroBracket> zeros;
     double c = 0.0;  // the value at the current sample; 0 before the first
 
-    for (;;) {
-        if (cancel.load()) {
-            result.outcome = PageRunOutcome::Cancelled;
-            return result;
+    const auto prepare = [&](const std::vector<double>& xs) { ys.assign(xs.size(), 0.0); };
+    const auto evaluate = [&](const std::vector<double>& xs, std::size_t i, BlockFault& fault) {
+        const Checked<double> value =
+            EvaluateChecked([&] { return ScannedValueAtSample(kind, nu, xs[i], input.threshold); });
+        if (!value.ok()) {
+            fault.message = value.fault;
+            return false;
         }
-        walk.Next(xs, blockSize);
-        if (xs.empty()) return result;
-        const std::size_t blockCount = xs.size();
-        ys.assign(xs.size(), 0.0);
-
-        auto evaluate = [&](std::size_t i, detail::BlockFault& fault) {
-            const Checked<double> value =
-                EvaluateChecked([&] { return ScannedValueAtSample(kind, nu, xs[i], input.threshold); });
-            if (!value.ok()) {
-                fault.message = value.fault;
-                return false;
-            }
-            ys[i] = value.value;
-            return true;
-        };
-        const detail::BlockEvaluation evaluation =
-            detail::EvaluateBlock(xs.size(), options.threads, cancel, evaluate);
-
-        // Sequential commit: sign changes and their estimates, in sample order.
-        std::size_t committed = evaluation.evaluated;
-        std::string fault = evaluation.fault.message;
+        ys[i] = value.value;
+        return true;
+    };
+    // Sequential commit: sign changes and their estimates, in sample order.
+    const auto commit = [&](std::vector<double>& xs, const BlockEvaluation& evaluation) {
+        BlockCommit committed{evaluation.evaluated, evaluation.fault.message};
         zeros.clear();
         for (std::size_t i = 0; i < evaluation.evaluated; ++i) {
             const double p = c;
@@ -131,17 +103,15 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
             if (!value.ok()) {
                 zero.complete = false;
                 zeros.push_back(zero);
-                committed = i + 1;
-                fault = value.fault;
+                committed = {i + 1, value.fault};
                 break;
             }
             zero.valueAtEstimate = value.value;
             zeros.push_back(zero);
         }
-
-        if (committed > 0) {
-            xs.resize(committed);
-            ys.resize(committed);
+        if (committed.samples > 0) {
+            xs.resize(committed.samples);
+            ys.resize(committed.samples);
             const double last = xs.back();
             sink.AddPoints(std::move(xs), std::move(ys));
             xs = {};
@@ -149,18 +119,9 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
             for (const ZeroBracket& zero : zeros) sink.AddZero(zero);
             sink.Progress(last);
         }
-        result.samples += committed;
-
-        if (!fault.empty()) {
-            result.outcome = PageRunOutcome::Fault;
-            result.fault = std::move(fault);
-            return result;
-        }
-        if (committed < blockCount) {
-            result.outcome = PageRunOutcome::Cancelled;
-            return result;
-        }
-    }
+        return committed;
+    };
+    return RunBlocks(SampleWalk(input.start, input.end, h), cancel, options, prepare, evaluate, commit);
 }
 
 std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNumberFormatter& format)

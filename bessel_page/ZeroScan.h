@@ -2,7 +2,8 @@
 // The zero scan of the Bessel page: samples J_ν(x), or its derivative J_ν′(x), in N equal steps
 // over a range of x and brackets every sign change, with a linearly interpolated estimate of
 // the zero and the function's value there.
-#include "bessel_page/PageRun.h"
+#include "core/Bessel.h"
+#include "runs/PageRun.h"
 
 #include <atomic>
 #include <functional>
@@ -19,7 +20,7 @@ struct ZeroScanInput {
     double start = 0.01;
     double end = 50.0;
     double count = 1e4;  // N, the number of steps; h = (end − start)/N
-    double threshold = 30.0;  // between the series and the large-argument forms
+    double threshold = kDefaultAsymptoticThreshold;  // between the series and the large-argument forms
 };
 
 // One sign change: the samples (x − h, p) and (x, c) around it and the zero x0 of the straight

@@ -1,17 +1,18 @@
 #include "core/Bessel.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "core/BesselAsymptotic.h"
 #include "core/BesselSeries.h"
 
 namespace trelok {
 
-std::atomic<double> AsymptoticThreshold{30.0};
+std::atomic<double> AsymptoticThreshold{kDefaultAsymptoticThreshold};
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 constexpr double kEulerGamma = 0.5772156649015329;
 
 double CurrentThreshold() { return AsymptoticThreshold.load(std::memory_order_relaxed); }
@@ -112,6 +113,16 @@ Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z,
 {
     if (Abs(z) > threshold) return detail::BesselIDerivativeAsymptotic(w, nu, z);
     return detail::BesselIDerivativePowerSeries(w, nu, z);
+}
+
+Complex BesselJ(const Complex& nu, const Complex& z, double threshold)
+{
+    return Pow(ImaginaryUnit, nu) * BesselI(ComplexZero, nu, (-ImaginaryUnit) * z, threshold);
+}
+
+Complex BesselJ(const Complex& nu, double x, double threshold)
+{
+    return Pow(ImaginaryUnit, nu) * BesselI(ComplexZero, nu, (-ImaginaryUnit) * x, threshold);
 }
 
 }  // namespace trelok

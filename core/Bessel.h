@@ -13,8 +13,12 @@
 
 namespace trelok {
 
-// The modulus of z above which the large-argument expansions are used. Initially 30.
-// Relaxed loads and stores are enough: it is a single value with no data tied to it.
+// The threshold a computation uses unless the user chose another.
+inline constexpr double kDefaultAsymptoticThreshold = 30.0;
+
+// The modulus of z above which the large-argument expansions are used. Initially
+// kDefaultAsymptoticThreshold. Relaxed loads and stores are enough: it is a single value with no
+// data tied to it.
 extern std::atomic<double> AsymptoticThreshold;
 
 // Absolute and relative stopping tolerance of the power series: a series ends once its newest
@@ -33,5 +37,12 @@ Complex BesselK(const Complex& w, const Complex& nu, const Complex& z, double th
 // d/dz [z^w I_nu(z)].
 Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z);
 Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z, double threshold);
+
+// J_nu(z) = i^nu I_nu(-i z) (DLMF 10.27.6), the power i^nu through the principal logarithm.
+// The first form turns z into -i z by a complex product, the second turns a real x into
+// -i x by scaling -i, whose real part is then -0: the two are what the plots and the zero
+// scan evaluate, and they may differ in the last bit.
+Complex BesselJ(const Complex& nu, const Complex& z, double threshold);
+Complex BesselJ(const Complex& nu, double x, double threshold);
 
 }  // namespace trelok

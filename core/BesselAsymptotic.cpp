@@ -1,12 +1,13 @@
 #include "core/BesselAsymptotic.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace trelok::detail {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 

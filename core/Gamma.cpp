@@ -1,6 +1,7 @@
 #include "core/Gamma.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace trelok {
 
@@ -12,7 +13,7 @@ constexpr double kLanczos[7] = {
     -1.231739572450155, 0.001208650973866179, -5.395239384953e-06,
 };
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 constexpr double kLanczosShift = 5.5;  // g + 1/2
 
 // Gamma(x) = sqrt(2 pi) (c0 + sum c_i / (x + i)) (x + g + 1/2)^(x + 1/2) e^-(x + g + 1/2) / x

@@ -13,9 +13,6 @@ const char* const kEvalUsage =
 
 namespace {
 
-// The threshold between the power series and the large-argument expansion, unless --threshold.
-constexpr double kDefaultThreshold = 30.0;
-
 void PrintValue(const Complex& value) { std::printf("%.17g %.17g\n", value.re, value.im); }
 
 }  // namespace
@@ -44,7 +41,7 @@ int RunEval(const std::vector<std::string>& args)
     const Complex w = wText ? ParseComplexPair(*wText, "--w", kEvalUsage) : ComplexZero;
     const std::optional<std::string> thresholdText = arguments.Optional("--threshold");
     const double threshold =
-        thresholdText ? ParseNumber(*thresholdText, "--threshold", kEvalUsage) : kDefaultThreshold;
+        thresholdText ? ParseNumber(*thresholdText, "--threshold", kEvalUsage) : kDefaultAsymptoticThreshold;
 
     if (function == "I") {
         PrintValue(BesselI(w, nu, z, threshold));
@@ -56,7 +53,7 @@ int RunEval(const std::vector<std::string>& args)
         // J_nu(x) = i^nu I_nu(-ix) for a real x, as the Bessel page evaluates it.
         arguments.Forbid("--w", "by J");
         if (z.im != 0) throw UsageError("J takes a real argument: --arg X,0", kEvalUsage);
-        PrintValue(Pow(ImaginaryUnit, nu) * BesselI(ComplexZero, nu, (-ImaginaryUnit) * z, threshold));
+        PrintValue(BesselJ(nu, z, threshold));
     }
     return 0;
 }

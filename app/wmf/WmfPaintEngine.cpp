@@ -1,5 +1,6 @@
 #include "app/wmf/WmfPaintEngine.h"
 
+#include <numbers>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -333,7 +334,7 @@ LogFont WmfPaintEngine::logFont(const QFont& font) const
     // A negative height asks for that character (em) height, as Qt's pixel size means.
     f.height = static_cast<std::int16_t>(-std::clamp(qRound(pixels * verticalScale), 1, 32767));
     // Escapement counts tenths of a degree counter-clockwise on the page, whose y axis points down.
-    const qreal degrees = std::atan2(-transform_.m12(), transform_.m11()) * 180.0 / M_PI;
+    const qreal degrees = std::atan2(-transform_.m12(), transform_.m11()) * 180.0 / std::numbers::pi;
     int tenths = qRound(degrees * 10.0) % 3600;
     if (tenths < 0) tenths += 3600;
     f.escapement = static_cast<std::int16_t>(tenths);

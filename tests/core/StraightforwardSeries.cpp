@@ -1,5 +1,6 @@
 #include "tests/core/StraightforwardSeries.h"
 
+#include <numbers>
 #include <cmath>
 
 #include "core/Bessel.h"
@@ -10,7 +11,7 @@ namespace trelok::test {
 namespace {
 
 constexpr double kEps = SeriesTolerance;
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 constexpr double kEulerGamma = 0.5772156649015329;
 
 long double RecursiveFactorial(int n) { return n <= 1 ? 1.0L : n * RecursiveFactorial(n - 1); }

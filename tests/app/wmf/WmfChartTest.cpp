@@ -4,6 +4,7 @@
 #include "WmfReader.h"
 #include "app/wmf/WmfPaintDevice.h"
 
+#include <numbers>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -166,7 +167,7 @@ TEST(WmfRendered, FilledPathTooLongForOneRecordKeepsItsShapeAndHole)
     constexpr int vertices = 30000;
     QPolygonF outer, inner;
     for (int i = 0; i < vertices; ++i) {
-        const double a = 2 * M_PI * i / vertices;
+        const double a = 2 * std::numbers::pi * i / vertices;
         outer << QPointF(1500 + 1300 * std::cos(a) * (1 + 0.05 * std::sin(40 * a)),
                          1500 + 1300 * std::sin(a));
         inner << QPointF(1500 + 600 * std::cos(a), 1500 + 600 * std::sin(a));

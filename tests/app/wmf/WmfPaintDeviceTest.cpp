@@ -4,6 +4,7 @@
 #include "app/wmf/WmfPaintDevice.h"
 #include "WmfReader.h"
 
+#include <numbers>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -242,7 +243,7 @@ TEST(WmfGeometry, HugeFilledPolygonIsCutIntoRecordsThatFit)
     QPolygonF star;
     constexpr int vertices = 20000;
     for (int i = 0; i < vertices; ++i) {
-        const double angle = 2 * M_PI * i / vertices;
+        const double angle = 2 * std::numbers::pi * i / vertices;
         const double radius = i % 2 == 0 ? 140 : 100;
         star.append(QPointF(150 + radius * std::cos(angle), 150 + radius * std::sin(angle)));
     }

@@ -1,13 +1,12 @@
 #pragma once
-// What the Bessel page's long computations share: how a run is carried out (threads, block
-// size) and how it ended.
+// How a page's long computation is carried out (threads, block size) and how it ended.
 #include <cstddef>
 #include <string>
 
 namespace trelok {
 
 struct PageRunOptions {
-    // Threads that evaluate the function values of a block; the results do not depend on it.
+    // Threads that evaluate the samples of a block; the results do not depend on it.
     unsigned threads = 2;
     // Samples per delivered block: large enough that delivery and progress happen a few times a
     // second at most, small enough that a run never holds more than a couple of blocks.

@@ -1,22 +1,20 @@
 #pragma once
-// Evaluates the samples of one block on several threads. Internal to the Bessel page.
+// Evaluates the samples of one block on the threads of a pool.
 //
 // Samples are handed out in chunks of increasing index; a thread that has taken a chunk finishes
 // it (unless one of its own samples faults), and no chunk is taken once the run is cancelled or a
 // fault is seen at an earlier sample. So the samples evaluated always form a prefix of the block,
 // up to the first fault, whatever the timing: the result equals that of a sequential run.
-#include "core/FloatingPointFault.h"
+#include "runs/ThreadPool.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace trelok::detail {
+namespace trelok {
 
 inline constexpr std::size_t kNoFault = std::numeric_limits<std::size_t>::max();
 
@@ -38,17 +36,19 @@ struct BlockEvaluation {
 inline constexpr std::size_t kChunkSize = 16;
 
 // evaluate(i, fault) computes sample i; it returns false after filling fault.part and
-// fault.message when the sample faulted. It must clear and check the fault flags itself (they
-// belong to the calling thread).
+// fault.message when the sample faulted. It checks the fault flags itself (they belong to the
+// calling thread), through EvaluateChecked.
 template <class Evaluate>
-BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads, const std::atomic<bool>& cancel,
+BlockEvaluation EvaluateBlock(std::size_t count, ThreadPool& pool, const std::atomic<bool>& cancel,
                               const Evaluate& evaluate)
 {
     std::atomic<std::size_t> nextChunk{0};
     std::atomic<std::size_t> faultLimit{kNoFault};
     const std::size_t chunks = (count + kChunkSize - 1) / kChunkSize;
+    std::vector<BlockFault> faults(pool.threads());
 
-    auto work = [&](BlockFault& own) {
+    pool.RunOnAll([&](unsigned thread) {
+        BlockFault& own = faults[thread];
         for (;;) {
             if (cancel.load(std::memory_order_relaxed)) return;
             const std::size_t chunk = nextChunk.fetch_add(1);
@@ -65,15 +65,7 @@ BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads, const std::at
                 }
             }
         }
-    };
-
-    const unsigned helpers = threads > 1 ? threads - 1 : 0;
-    std::vector<BlockFault> faults(helpers + 1);
-    std::vector<std::thread> pool;
-    pool.reserve(helpers);
-    for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work, std::ref(faults[t + 1]));
-    work(faults[0]);
-    for (auto& thread : pool) thread.join();
+    });
 
     BlockEvaluation result;
     // Every chunk taken was finished, so the chunks taken form the evaluated prefix.
@@ -84,35 +76,4 @@ BlockEvaluation EvaluateBlock(std::size_t count, unsigned threads, const std::at
     return result;
 }
 
-// The sequential walk of the samples: x = start, then x = x + step (the sum formed in extended
-// precision and rounded to double) as long as x ≤ end. The walk also ends when the step does not
-// advance x (a zero step, or a step below half an ulp of x), after the sample at that x.
-class SampleWalk {
-public:
-    SampleWalk(double start, double end, double step)
-        : x_(start),
-          end_(end),
-          step_(step)
-    {
-    }
-
-    // Replaces xs by the next samples, at most `limit` of them; empty when the walk has ended.
-    void Next(std::vector<double>& xs, std::size_t limit)
-    {
-        xs.clear();
-        while (xs.size() < limit && !done_ && x_ <= end_) {
-            xs.push_back(x_);
-            const double next = static_cast<double>(static_cast<long double>(x_) + step_);
-            if (!(next > x_)) done_ = true;
-            x_ = next;
-        }
-    }
-
-private:
-    double x_;
-    double end_;
-    double step_;
-    bool done_ = false;
-};
-
-}  // namespace trelok::detail
+}  // namespace trelok

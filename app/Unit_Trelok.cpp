@@ -1,15 +1,11 @@
 #include "app/Unit_Trelok.h"
 
-#include "app/chart/ChartLooks.h"
-#include "app/text/NumberText.h"
+#include "bessel_page/window/BesselPageController.h"
 #include "ui_Unit_Trelok.h"
 
-#include <QComboBox>
-#include <QLineEdit>
+#include <QButtonGroup>
 #include <QScreen>
 #include <QShortcut>
-
-#include <exception>
 
 TForm1* Form1 = nullptr;
 
@@ -22,8 +18,6 @@ TForm1::TForm1(QWidget* Owner)
     ui->setupUi(this);
     resize(1276, 859);
     if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
-    trelok::SetUpBesselChart(*ui->Chart1);
-    localizeNumberFields();
     connectBesselPage();
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -31,7 +25,11 @@ TForm1::TForm1(QWidget* Owner)
     connect(escape, &QShortcut::activated, this, &TForm1::CancelRun);
 }
 
-TForm1::~TForm1() { besselRun_.stopAndWait(); }
+// Every page's run is stopped before the controls it writes into go.
+TForm1::~TForm1()
+{
+    for (auto& [page, controller] : pages_) controller->run().stopAndWait();
+}
 
 void TForm1::setSavePictureDialog(std::unique_ptr<trelok::SavePictureDialog> dialog)
 {
@@ -43,27 +41,61 @@ void TForm1::setMessageReporter(std::unique_ptr<trelok::MessageReporter> reporte
     messages_ = std::move(reporter);
 }
 
-// The stored defaults carry a decimal comma; they are shown with the user's decimal separator.
-void TForm1::localizeNumberFields()
+trelok::PageController* TForm1::activePage() const
 {
-    for (QLineEdit* edit : {ui->LE2, ui->LE3}) edit->setText(trelok::LocalizedNumberText(edit->text()));
-    for (QComboBox* box : {ui->ComboBox1, ui->CB2, ui->ComboBox2}) {
-        const QString text = box->currentText();
-        for (int i = 0; i < box->count(); ++i)
-            box->setItemText(i, trelok::LocalizedNumberText(box->itemText(i)));
-        box->setEditText(trelok::LocalizedNumberText(text));
-    }
+    const QWidget* current = ui->PageControl1->currentWidget();
+    for (const auto& [page, controller] : pages_)
+        if (page == current) return controller;
+    return nullptr;
 }
 
-void TForm1::CancelRun() { besselRun_.cancel(); }
-
-void TForm1::showFailure(const QString& message) { messages_->showError(message); }
-
-void TForm1::guarded(const std::function<void()>& body)
+bool TForm1::runActive() const
 {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        showFailure(QString::fromUtf8(error.what()));
-    }
+    const trelok::PageController* page = activePage();
+    return page != nullptr && page->run().isRunning();
 }
+
+void TForm1::CancelRun()
+{
+    if (trelok::PageController* page = activePage()) page->run().cancel();
+}
+
+void TForm1::connectBesselPage()
+{
+    trelok::BesselPageWidgets widgets;
+    widgets.CB3 = ui->CB3;
+    widgets.BitBtn1 = ui->BitBtn1;
+    widgets.GroupBox1 = ui->GroupBox1;
+    widgets.orderBoxes = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
+                          ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8};
+    widgets.RG1 = ui->RG1;
+    widgets.RG1Item0 = ui->RG1Item0;
+    widgets.RG1Item1 = ui->RG1Item1;
+    widgets.LE2 = ui->LE2;
+    widgets.LE3 = ui->LE3;
+    widgets.ComboBox1 = ui->ComboBox1;
+    widgets.Button2 = ui->Button2;
+    widgets.CB1 = ui->CB1;
+    widgets.Button1 = ui->Button1;
+    widgets.CB2 = ui->CB2;
+    widgets.ComboBox2 = ui->ComboBox2;
+    widgets.Memo1 = ui->Memo1;
+    widgets.Edit1 = ui->Edit1;
+    widgets.Chart1 = ui->Chart1;
+    widgets.BesselCancel = ui->BesselCancel;
+    besselPage_ = std::make_unique<trelok::BesselPageController>(widgets, *this);
+    pages_.emplace_back(ui->TabSheet2, besselPage_.get());
+    connect(&besselPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    auto* partGroup = new QButtonGroup(this);
+    partGroup->addButton(ui->RG1Item0, 0);
+    partGroup->addButton(ui->RG1Item1, 1);
+    connect(partGroup, &QButtonGroup::idClicked, this, &TForm1::BitBtn1Click);
+}
+
+void TForm1::BitBtn1Click() { besselPage_->BitBtn1Click(); }
+void TForm1::Button2Click() { besselPage_->Button2Click(); }
+void TForm1::Button1Click() { besselPage_->Button1Click(); }

@@ -1,23 +1,26 @@
 #pragma once
-// The main window: the four pages of the calculator. Every computation is a handler of this
-// class, bound to its controls; the handlers of a page live in that page's folder.
-#include "app/services/BackgroundRun.h"
+// The main window: the host of the four pages. It builds the window from its stored layout,
+// owns one controller per page, and keeps the handler names of the pages as slots that forward
+// to the page's controller.
 #include "app/services/Dialogs.h"
+#include "app/services/PageHost.h"
 
-#include <QTimer>
 #include <QWidget>
 
-#include <atomic>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class TForm1;
 }
 
-class TForm1 : public QWidget {
+namespace trelok {
+class BesselPageController;
+class PageController;
+}  // namespace trelok
+
+class TForm1 : public QWidget, public trelok::PageHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* Owner = nullptr);
@@ -28,15 +31,18 @@ public:
     void setSavePictureDialog(std::unique_ptr<trelok::SavePictureDialog> dialog);
     void setMessageReporter(std::unique_ptr<trelok::MessageReporter> reporter);
 
-    // True while a computation of the Bessel page runs.
-    bool besselRunActive() const { return besselRun_.isRunning(); }
+    trelok::SavePictureDialog& savePictureDialog() override { return *savePictureDialog_; }
+    trelok::MessageReporter& messageReporter() override { return *messages_; }
+
+    // True while a computation of the active page runs.
+    bool runActive() const;
 
 public slots:
     // Bessel page.
     void BitBtn1Click();
     void Button2Click();
     void Button1Click();
-    // Stops the running computation; what it computed so far stays.
+    // Stops the running computation of the active page; what it computed so far stays.
     void CancelRun();
 
 signals:
@@ -45,27 +51,15 @@ signals:
 
 private:
     void connectBesselPage();
-    void localizeNumberFields();
-    void setBesselPageBusy(bool busy);
-    void startBesselRun(trelok::BackgroundRun::Work work, bool showsProgress);
-    void showBesselProgress();
-    void showFailure(const QString& message);
-    // Runs a handler body; a failure it throws is shown in the message box.
-    void guarded(const std::function<void()>& body);
+    // The controller of the page on show, if that page has one.
+    trelok::PageController* activePage() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<trelok::SavePictureDialog> savePictureDialog_;
     std::unique_ptr<trelok::MessageReporter> messages_;
-
-    // Bessel page: the family chosen by the last plot (none before the first plot), the run,
-    // and the end of the scanned range that the progress field counts down to.
-    std::optional<int> selectedFamily_;
-    trelok::BackgroundRun besselRun_;
-    QTimer besselProgressTimer_;
-    std::atomic<double> besselProgressX_{0.0};
-    double besselProgressEnd_ = 0.0;
-    // Set by the worker before it finishes, read after: the fault that stopped the run.
-    std::string besselRunFault_;
+    std::unique_ptr<trelok::BesselPageController> besselPage_;
+    // The page of each controller, in the order of the tabs that have one.
+    std::vector<std::pair<QWidget*, trelok::PageController*>> pages_;
 };
 
 extern TForm1* Form1;

@@ -2,7 +2,6 @@
 
 #include "app/wmf/WmfPaintDevice.h"
 
-#include <QDateTime>
 #include <QResizeEvent>
 #include <qcustomplot.h>
 
@@ -10,11 +9,6 @@
 #include <cmath>
 
 namespace trelok {
-
-FileCreateError::FileCreateError(const QString& fileName)
-    : std::runtime_error(QStringLiteral("Cannot create file %1").arg(fileName).toStdString())
-{
-}
 
 // The points of one series. QCustomPlot's container keeps them sorted by x; this subclass
 // only adds the reservation that a run of known length needs to grow without copies.
@@ -131,6 +125,7 @@ ChartView::ChartView(QWidget* parent)
       title_(nullptr),
       foot_(nullptr)
 {
+    clock_.start();
     plot_->setGeometry(rect());
     plot_->setBackground(Qt::white);
     plot_->legend->setVisible(true);
@@ -263,7 +258,7 @@ void ChartView::dataChanged()
 {
     if (replotTimer_.isActive()) return;
     const qint64 interval = std::max(kMinReplotIntervalMs, kReplotDurationFactor * lastReplotDurationMs_);
-    const qint64 sinceLast = QDateTime::currentMSecsSinceEpoch() - lastReplotMs_;
+    const qint64 sinceLast = clock_.elapsed() - lastReplotMs_;
     replotTimer_.start(static_cast<int>(std::clamp<qint64>(interval - sinceLast, 0, interval)));
 }
 
@@ -314,10 +309,10 @@ void ChartView::rescale()
 
 void ChartView::replot()
 {
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    const qint64 started = clock_.elapsed();
     rescale();
     plot_->replot();
-    lastReplotMs_ = QDateTime::currentMSecsSinceEpoch();
+    lastReplotMs_ = clock_.elapsed();
     lastReplotDurationMs_ = lastReplotMs_ - started;
 }
 

@@ -3,7 +3,10 @@
 // the way the pages use their charts: clear a series, add points (kept in x order), titles,
 // legend flags, the chart's title and foot, a fixed or automatic left axis, and saving the
 // chart as drawn as a Windows metafile.
+#include "app/files/FileCreateError.h"
+
 #include <QColor>
+#include <QElapsedTimer>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
@@ -18,12 +21,6 @@ class QCPGraph;
 class QCPTextElement;
 
 namespace trelok {
-
-// A file that cannot be created; what() is the message the user sees.
-class FileCreateError : public std::runtime_error {
-public:
-    explicit FileCreateError(const QString& fileName);
-};
 
 enum class SeriesKind { FastLine, Line, Points };
 
@@ -121,7 +118,8 @@ private:
     double leftMin_ = 0.0;
     double leftMax_ = 1.0;
     QTimer replotTimer_;
-    qint64 lastReplotMs_ = 0;
+    QElapsedTimer clock_;  // started with the view: the times of replots on a monotonic clock
+    qint64 lastReplotMs_ = -1'000'000;  // long before the view existed: the first replot is not held back
     qint64 lastReplotDurationMs_ = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "app/cli/BesselPageCommands.h"
 
-#include "app/chart/ChartLooks.h"
 #include "app/cli/CliArguments.h"
 #include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
+#include "bessel_page/window/BesselChart.h"
 
 #include <QApplication>
 #include <QLocale>

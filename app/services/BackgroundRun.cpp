@@ -30,15 +30,15 @@ BackgroundRun::BackgroundRun(QObject* parent)
 
 BackgroundRun::~BackgroundRun() { stopAndWait(); }
 
-void BackgroundRun::start(Work work, std::function<void()> finished)
+void BackgroundRun::start(Work work)
 {
     stopAndWait();
     cancelled_ = false;
     running_ = true;
-    worker_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
+    worker_ = std::thread([this, work = std::move(work)] {
         LowerThisThreadsPriority();
-        work(cancelled_);
-        post([this, finished] { complete(finished); });
+        Ending ending = work(cancelled_);
+        post([this, ending = std::move(ending)] { complete(ending); });
     });
 }
 
@@ -61,12 +61,12 @@ void BackgroundRun::post(std::function<void()> fn)
         Qt::QueuedConnection);
 }
 
-void BackgroundRun::complete(const std::function<void()>& finished)
+void BackgroundRun::complete(const Ending& ending)
 {
+    // The worker has posted its ending as its last act: the join returns at once.
     if (worker_.joinable()) worker_.join();
     running_ = false;
-    if (finished) finished();
-    emit this->finished();
+    if (ending) ending();
 }
 
 }  // namespace trelok

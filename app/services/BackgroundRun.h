@@ -2,8 +2,9 @@
 // Runs one long computation off the user-interface thread.
 //
 // The work receives a cancel flag and hands its results to the user-interface thread through
-// post(), in the order posted; when it returns, the finished callback runs on the
-// user-interface thread after everything it posted. One run at a time per object.
+// post(), in the order posted. It returns the closure that ends the run: that closure runs on the
+// user-interface thread after everything the work posted, once the worker thread has ended. One
+// run at a time per object.
 #include <QObject>
 
 #include <atomic>
@@ -18,22 +19,22 @@ public:
     explicit BackgroundRun(QObject* parent = nullptr);
     ~BackgroundRun() override;
 
-    using Work = std::function<void(const std::atomic<bool>& cancelled)>;
-    void start(Work work, std::function<void()> finished);
+    using Ending = std::function<void()>;
+    using Work = std::function<Ending(const std::atomic<bool>& cancelled)>;
+    // Starts the work; a run still on is stopped first (see stopAndWait).
+    void start(Work work);
 
     bool isRunning() const { return running_; }
     void cancel() { cancelled_ = true; }
-    // Cancels and waits for the worker, dropping what it still posts (used at shut-down).
+    // Cancels and waits for the worker, dropping what it still posts and its ending (used at
+    // shut-down).
     void stopAndWait();
 
     // Called from the worker: runs fn on the user-interface thread.
     void post(std::function<void()> fn);
 
-signals:
-    void finished();
-
 private:
-    void complete(const std::function<void()>& finished);
+    void complete(const Ending& ending);
 
     std::thread worker_;
     std::atomic<bool> cancelled_{false};

@@ -1,5 +1,7 @@
 #include "app/wmf/WmfPaintDevice.h"
 
+#include "app/files/FileCreateError.h"
+
 #include "app/wmf/WmfPaintEngine.h"
 
 #include <QSaveFile>
@@ -36,7 +38,7 @@ bool WmfPaintDevice::saveToFile(const QString& fileName, QString* errorMessage) 
     file.setDirectWriteFallback(true);
     const QByteArray bytes = toByteArray();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorMessage) *errorMessage = QStringLiteral("Cannot create file %1").arg(fileName);
+        if (errorMessage) *errorMessage = CannotCreateFileMessage(fileName);
         return false;
     }
     return true;

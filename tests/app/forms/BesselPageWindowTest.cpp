@@ -1,6 +1,10 @@
 // The Bessel page driven through its real controls.
 #include "WindowTestSupport.h"
 
+#include "app/text/NumberText.h"
+#include "bessel_page/FamilyPlot.h"
+#include "bessel_page/ZeroScan.h"
+
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +23,16 @@ QStringList memoLines(QPlainTextEdit* memo)
 // order one, so below the threshold it keeps about 16 - x/2.3 digits; the large-argument
 // expansion above it is accurate to rounding.
 double seriesTolerance(double x) { return x < 10 ? 1e-9 : x <= 30 ? 2e-5 : 1e-12; }
+
+class BesselPageTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        showPage("TabSheet2");
+    }
+    trelok::ChartView& chart() { return *control<trelok::ChartView>("Chart1"); }
+};
 
 }  // namespace
 
@@ -71,7 +85,7 @@ TEST_F(MainWindowTest, StartsWithTheStoredLayoutAndDefaults)
     EXPECT_EQ(control<QWidget>("Memo1")->geometry(), QRect(952, 136, 297, 577));
     EXPECT_EQ(control<QPushButton>("Button2")->text(), "Zapisz wykres do pliku *.wmf");
 
-    trelok::ChartView& c = chart();
+    trelok::ChartView& c = *control<trelok::ChartView>("Chart1");
     ASSERT_EQ(c.seriesCount(), 8);
     EXPECT_EQ(c.titleText(), "Bessels functions");
     for (int i = 0; i < 8; ++i) {
@@ -81,7 +95,32 @@ TEST_F(MainWindowTest, StartsWithTheStoredLayoutAndDefaults)
     }
 }
 
-TEST_F(MainWindowTest, DefaultPlotDrawsTwoCurvesOfAThousandPoints)
+// The window's stored defaults are the defaults of the computations' inputs, which the
+// command-line tool uses.
+TEST_F(BesselPageTest, StoredDefaultsAreTheComputationDefaults)
+{
+    const trelok::FamilyPlotInput plot;
+    const trelok::ZeroScanInput scan;
+    const auto number = [](const QString& text) { return trelok::StrToFloat(text); };
+    EXPECT_EQ(control<QComboBox>("CB3")->currentIndex(), plot.family);
+    for (int n = 0; n < trelok::kPlotOrderCount; ++n)
+        EXPECT_EQ(
+            control<QCheckBox>(QStringLiteral("CheckBox%1").arg(n + 1).toLatin1().constData())->isChecked(),
+            plot.orders[static_cast<std::size_t>(n)])
+            << "order " << n;
+    EXPECT_EQ(control<QRadioButton>("RG1Item1")->isChecked(), plot.imaginaryPart);
+    EXPECT_EQ(number(control<QLineEdit>("LE2")->text()), plot.start);
+    EXPECT_EQ(number(control<QLineEdit>("LE3")->text()), plot.end);
+    EXPECT_EQ(number(control<QComboBox>("ComboBox1")->currentText()), plot.threshold);
+    EXPECT_EQ(number(control<QLineEdit>("LE2")->text()), scan.start);
+    EXPECT_EQ(number(control<QLineEdit>("LE3")->text()), scan.end);
+    EXPECT_EQ(number(control<QComboBox>("ComboBox1")->currentText()), scan.threshold);
+    EXPECT_EQ(number(control<QComboBox>("CB2")->currentText()), scan.count);
+    EXPECT_EQ(number(control<QComboBox>("ComboBox2")->currentText()), scan.order);
+    EXPECT_EQ(control<QComboBox>("CB1")->currentIndex(), scan.mode);
+}
+
+TEST_F(BesselPageTest, DefaultPlotDrawsTwoCurvesOfAThousandPoints)
 {
     clickAndWait(control<QPushButton>("BitBtn1"));
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
@@ -96,7 +135,7 @@ TEST_F(MainWindowTest, DefaultPlotDrawsTwoCurvesOfAThousandPoints)
     EXPECT_TRUE(control<QPushButton>("BitBtn1")->isEnabled());
 }
 
-TEST_F(MainWindowTest, ChoosingThePartReplotsAtOnce)
+TEST_F(BesselPageTest, ChoosingThePartReplotsAtOnce)
 {
     clickAndWait(control<QPushButton>("BitBtn1"));
     clickAndWait(control<QRadioButton>("RG1Item1"));
@@ -109,7 +148,7 @@ TEST_F(MainWindowTest, ChoosingThePartReplotsAtOnce)
     }
 }
 
-TEST_F(MainWindowTest, NoOrderCheckedLeavesAnEmptyChart)
+TEST_F(BesselPageTest, NoOrderCheckedLeavesAnEmptyChart)
 {
     clickAndWait(control<QPushButton>("BitBtn1"));
     for (int i = 1; i <= 8; ++i)
@@ -119,7 +158,7 @@ TEST_F(MainWindowTest, NoOrderCheckedLeavesAnEmptyChart)
     EXPECT_TRUE(reporter->messages.isEmpty());
 }
 
-TEST_F(MainWindowTest, BadRangeTextIsReportedAndKeepsTheCurves)
+TEST_F(BesselPageTest, BadRangeTextIsReportedAndKeepsTheCurves)
 {
     clickAndWait(control<QPushButton>("BitBtn1"));
     control<QLineEdit>("LE2")->setText("0,0x1");
@@ -131,7 +170,7 @@ TEST_F(MainWindowTest, BadRangeTextIsReportedAndKeepsTheCurves)
     EXPECT_EQ(chart().series(1).count(), 1000u);
 }
 
-TEST_F(MainWindowTest, NumberFieldsAcceptPointAndComma)
+TEST_F(BesselPageTest, NumberFieldsAcceptPointAndComma)
 {
     control<QLineEdit>("LE2")->setText("0.01");
     control<QLineEdit>("LE3")->setText("5,0");
@@ -141,7 +180,7 @@ TEST_F(MainWindowTest, NumberFieldsAcceptPointAndComma)
     EXPECT_LE(chart().series(0).x(chart().series(0).count() - 1), 5.0);
 }
 
-TEST_F(MainWindowTest, DefaultZeroScanListsTheZerosOfJ5)
+TEST_F(BesselPageTest, DefaultZeroScanListsTheZerosOfJ5)
 {
     clickAndWait(control<QPushButton>("Button1"));
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
@@ -172,7 +211,7 @@ TEST_F(MainWindowTest, DefaultZeroScanListsTheZerosOfJ5)
     EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "0");
 }
 
-TEST_F(MainWindowTest, ProgressCountsDownToTheEndOfTheRange)
+TEST_F(BesselPageTest, ProgressCountsDownToTheEndOfTheRange)
 {
     control<QLineEdit>("LE3")->setText("20");
     control<QComboBox>("CB2")->setEditText("1e+2");
@@ -181,7 +220,7 @@ TEST_F(MainWindowTest, ProgressCountsDownToTheEndOfTheRange)
     EXPECT_EQ(chart().series(0).count(), 101u);
 }
 
-TEST_F(MainWindowTest, FaultStopsTheScanAndKeepsWhatWasComputed)
+TEST_F(BesselPageTest, FaultStopsTheScanAndKeepsWhatWasComputed)
 {
     // Samples at -1, 0 and 1: J5 at x = 0 takes the logarithm of zero.
     control<QLineEdit>("LE2")->setText("-1");
@@ -194,7 +233,7 @@ TEST_F(MainWindowTest, FaultStopsTheScanAndKeepsWhatWasComputed)
     EXPECT_TRUE(control<QPushButton>("Button1")->isEnabled());
 }
 
-TEST_F(MainWindowTest, ZeroStepCountIsAFloatingPointFaultAfterClearing)
+TEST_F(BesselPageTest, ZeroStepCountIsAFloatingPointFaultAfterClearing)
 {
     clickAndWait(control<QPushButton>("BitBtn1"));
     control<QComboBox>("CB2")->setEditText("0");
@@ -205,29 +244,31 @@ TEST_F(MainWindowTest, ZeroStepCountIsAFloatingPointFaultAfterClearing)
     EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), "");
 }
 
-TEST_F(MainWindowTest, CancelKeepsWhatWasComputedSoFar)
+TEST_F(BesselPageTest, CancelKeepsWhatWasComputedSoFar)
 {
-    control<QComboBox>("CB2")->setEditText("1e+7");
+    // A scan of a million steps in blocks: Esc as soon as the first block is on the chart.
+    control<QComboBox>("CB2")->setEditText("1e+6");
     QSignalSpy finished(window.get(), &TForm1::runFinished);
     QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
-    ASSERT_TRUE(window->besselRunActive());
+    ASSERT_TRUE(window->runActive());
     EXPECT_FALSE(control<QPushButton>("Button1")->isEnabled());
     EXPECT_FALSE(control<QLineEdit>("LE2")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("BesselCancel")->isEnabled());
-    QTest::qWait(300);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return chart().series(0).count() > 0 || finished.count() > 0; }, 20000));
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
     QCoreApplication::processEvents();
     const std::size_t kept = chart().series(0).count();
     EXPECT_GT(kept, 0u);
-    EXPECT_LT(kept, 10000001u);
+    EXPECT_LT(kept, 1000001u);
     EXPECT_EQ(memoLines(control<QPlainTextEdit>("Memo1")).size() % 4, 0);
     EXPECT_TRUE(control<QPushButton>("Button1")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("BesselCancel")->isEnabled());
     EXPECT_TRUE(reporter->messages.isEmpty());
 }
 
-TEST_F(MainWindowTest, SavingWritesAMetafileAndCancellingWritesNothing)
+TEST_F(BesselPageTest, SavingWritesAMetafileAndCancellingWritesNothing)
 {
     clickAndWait(control<QPushButton>("BitBtn1"));
     QTemporaryDir dir;

@@ -1,7 +1,9 @@
 #pragma once
-// A main window with a scripted save dialog and a message box that records what it is told.
+// The fixture of the window tests of every page: a main window under a Polish locale, with a
+// scripted save dialog and a message box that records what it is told.
 #include "app/Unit_Trelok.h"
 #include "app/chart/ChartView.h"
+#include "tests/support/LocaleGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +40,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        locale = std::make_unique<LocaleGuard>(PolishLocale());
         window = std::make_unique<TForm1>();
         auto dialogOwned = std::make_unique<ScriptedDialog>();
         dialog = dialogOwned.get();
@@ -49,25 +52,41 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    void TearDown() override
+    {
+        window.reset();
+        locale.reset();
+    }
+
+    // Brings the page with the given sheet name into view, as a click on its tab does.
+    void showPage(const char* sheet)
+    {
+        auto* pages = control<QTabWidget>("PageControl1");
+        QWidget* page = control<QWidget>(sheet);
+        ASSERT_NE(pages, nullptr);
+        pages->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+    }
+
     template <typename T> T* control(const char* name)
     {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << "no control " << name;
         return found;
     }
-    trelok::ChartView& chart() { return *control<trelok::ChartView>("Chart1"); }
 
-    // Clicks a button and waits for the run it starts (if any) to end.
+    // Clicks a button and waits for the run it starts on the page in view (if any) to end.
     void clickAndWait(QAbstractButton* button, int timeoutMs = 60000)
     {
         QSignalSpy finished(window.get(), &TForm1::runFinished);
         QTest::mouseClick(button, Qt::LeftButton);
-        if (window->besselRunActive()) {
+        if (window->runActive()) {
             ASSERT_TRUE(finished.wait(timeoutMs)) << "the run did not end";
         }
         QCoreApplication::processEvents();
     }
 
+    std::unique_ptr<LocaleGuard> locale;
     std::unique_ptr<TForm1> window;
     ScriptedDialog* dialog = nullptr;
     RecordingReporter* reporter = nullptr;

@@ -2,7 +2,7 @@
 // rules; where a value's stored binary expansion decides a rounding, its exact decimal expansion
 // (computed with mpmath at 400 bits, recorded in the `why` column) is the reference.
 #include "app/text/NumberText.h"
-#include "tests/app/text/LocaleGuard.h"
+#include "tests/support/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 

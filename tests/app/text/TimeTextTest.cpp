@@ -2,7 +2,7 @@
 // Expected texts are written by hand from the locales' long formats (Polish "HH:mm:ss",
 // US English "h:mm:ss AP") and the day-fraction arithmetic (86400 s a day).
 #include "app/text/NumberText.h"
-#include "tests/app/text/LocaleGuard.h"
+#include "tests/support/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 

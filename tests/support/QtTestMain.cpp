@@ -1,5 +1,5 @@
-// The chart tests draw real QCustomPlot widgets, which need a QApplication. The offscreen platform
-// is also chosen here so that listing the tests at build time works without a display.
+// The main of every test program that draws real widgets: Qt's offscreen platform (also when
+// the tests are listed at build time, without a display), a QApplication, then GoogleTest.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "app/chart/ChartLooks.h"
+#include "bessel_page/window/BesselChart.h"
 
 namespace trelok {
 

@@ -1,0 +1,24 @@
+#include "app/services/PageHost.h"
+
+#include <exception>
+
+namespace trelok {
+
+void RunHandler(PageHost& host, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        host.messageReporter().showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void SaveThroughDialog(PageHost& host, const std::function<void(const QString& fileName)>& write)
+{
+    RunHandler(host, [&] {
+        SavePictureDialog& dialog = host.savePictureDialog();
+        if (dialog.Execute()) write(dialog.FileName);
+    });
+}
+
+}  // namespace trelok

@@ -1,0 +1,15 @@
+#pragma once
+// The Bessel page's chart settings, shared by the page and the command-line tool.
+#include "app/chart/ChartView.h"
+
+namespace trelok {
+
+// Title "Bessels functions", eight fast lines "Bessel_0" to "Bessel_7" of width 2, the last
+// four hidden from the legend.
+void SetUpBesselChart(ChartView& chart);
+
+// The size of the chart on screen.
+inline constexpr int kBesselChartWidth = 913;
+inline constexpr int kBesselChartHeight = 609;
+
+}  // namespace trelok

@@ -1,0 +1,174 @@
+#include "bessel_page/window/BesselPageController.h"
+
+#include "app/chart/ChartView.h"
+#include "app/text/NumberText.h"
+#include "bessel_page/FamilyPlot.h"
+#include "bessel_page/ZeroScan.h"
+#include "bessel_page/window/BesselChart.h"
+#include "core/Bessel.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace trelok {
+
+namespace {
+
+// Hands the plot's points to the chart on the user-interface thread. The plot has no progress
+// field: its curves growing on the chart show how far it got.
+class ChartPlotSink : public FamilyPlotSink {
+public:
+    ChartPlotSink(const RunContext& context, ChartView& chart)
+        : context_(context),
+          chart_(chart)
+    {
+    }
+    void AddPoints(int order, std::vector<double> x, std::vector<double> y) override
+    {
+        context_.post([chart = &chart_, order, x = std::move(x), y = std::move(y)] {
+            chart->series(order).addPoints(x, y);
+        });
+    }
+
+private:
+    const RunContext& context_;
+    ChartView& chart_;
+};
+
+// Hands the scan's samples to series 0, its brackets to the memo and its progress to the run.
+class ChartMemoScanSink : public ZeroScanSink {
+public:
+    ChartMemoScanSink(const RunContext& context, ChartView& chart, QPlainTextEdit& memo)
+        : context_(context),
+          chart_(chart),
+          memo_(memo)
+    {
+    }
+    void AddPoints(std::vector<double> x, std::vector<double> y) override
+    {
+        context_.post(
+            [chart = &chart_, x = std::move(x), y = std::move(y)] { chart->series(0).addPoints(x, y); });
+    }
+    void AddZero(const ZeroBracket& zero) override
+    {
+        context_.post([memo = &memo_, zero] {
+            const auto format = [](long double value) { return FloatToStr(value).toStdString(); };
+            for (const std::string& line : ZeroBracketLines(zero, format))
+                memo->appendPlainText(QString::fromStdString(line));
+        });
+    }
+    void Progress(double x) override { context_.setProgress(x); }
+
+private:
+    const RunContext& context_;
+    ChartView& chart_;
+    QPlainTextEdit& memo_;
+};
+
+}  // namespace
+
+BesselPageController::BesselPageController(const BesselPageWidgets& widgets, PageHost& host, QObject* parent)
+    : PageController(host, parent),
+      ui_(widgets)
+{
+    SetUpBesselChart(*ui_.Chart1);
+    localizeNumberFields();
+    run().setInputs({ui_.CB3, ui_.BitBtn1, ui_.GroupBox1, ui_.RG1, ui_.LE2, ui_.LE3, ui_.ComboBox1,
+                     ui_.Button2, ui_.CB1, ui_.Button1, ui_.CB2, ui_.ComboBox2});
+    run().setCancelButton(ui_.BesselCancel);
+}
+
+// The stored defaults carry a decimal comma; they are shown with the user's decimal separator.
+void BesselPageController::localizeNumberFields()
+{
+    for (QLineEdit* edit : {ui_.LE2, ui_.LE3}) edit->setText(LocalizedNumberText(edit->text()));
+    for (QComboBox* box : {ui_.ComboBox1, ui_.CB2, ui_.ComboBox2}) {
+        const QString text = box->currentText();
+        for (int i = 0; i < box->count(); ++i) box->setItemText(i, LocalizedNumberText(box->itemText(i)));
+        box->setEditText(LocalizedNumberText(text));
+    }
+}
+
+void BesselPageController::clearChart()
+{
+    for (int i = 0; i < ui_.Chart1->seriesCount(); ++i) ui_.Chart1->series(i).clear();
+}
+
+void BesselPageController::BitBtn1Click()
+{
+    RunHandler(host(), [this] {
+        if (run().isRunning()) return;
+        const int index = ui_.CB3->currentIndex();
+        const double threshold = StrToFloat(ui_.ComboBox1->currentText());
+        AsymptoticThreshold.store(threshold);
+        const double start = StrToFloat(ui_.LE2->text());
+        const double end = StrToFloat(ui_.LE3->text());
+        clearChart();
+        if (index >= 0 && index < kBesselFamilyCount) selectedFamily_ = index;
+
+        FamilyPlotInput input;
+        input.family = selectedFamily_.value_or(-1);
+        for (int n = 0; n < kPlotOrderCount; ++n)
+            input.orders[static_cast<std::size_t>(n)] =
+                ui_.orderBoxes[static_cast<std::size_t>(n)]->isChecked();
+        input.imaginaryPart = ui_.RG1Item1->isChecked();
+        input.start = start;
+        input.end = end;
+        input.threshold = threshold;
+
+        ChartView* chart = ui_.Chart1;
+        run().start<PageRunResult>(
+            [input, chart](const RunContext& context) {
+                ChartPlotSink sink(context, *chart);
+                return RunFamilyPlot(input, sink, context.cancelled());
+            },
+            [chart](const PageRunResult*, const RunEnding&) { chart->replotNow(); });
+    });
+}
+
+void BesselPageController::Button2Click()
+{
+    SaveThroughDialog(host(), [this](const QString& fileName) { ui_.Chart1->saveToMetafile(fileName); });
+}
+
+void BesselPageController::Button1Click()
+{
+    RunHandler(host(), [this] {
+        if (run().isRunning()) return;
+        ZeroScanInput input;
+        input.order = StrToFloat(ui_.ComboBox2->currentText());
+        input.threshold = StrToFloat(ui_.ComboBox1->currentText());
+        AsymptoticThreshold.store(input.threshold);
+        input.start = StrToFloat(ui_.LE2->text());
+        input.end = StrToFloat(ui_.LE3->text());
+        clearChart();
+        ui_.Memo1->clear();
+        input.count = StrToFloat(ui_.CB2->currentText());
+        input.mode = ui_.CB1->currentIndex();
+
+        // A long scan fills series 0 with N + 1 points: make room once instead of growing.
+        const double expected = std::floor(input.count) + 1.0;
+        constexpr double kLargestReservation = 5e7;
+        if (input.end > input.start && expected > 1.0 && expected <= kLargestReservation)
+            ui_.Chart1->series(0).reserve(static_cast<std::size_t>(expected));
+
+        // The scan's progress: the distance left to the end of the range, as a whole number.
+        const double end = input.end;
+        QLineEdit* progress = ui_.Edit1;
+        const auto showProgress = [progress, end](double x) {
+            progress->setText(FloatToStrF(end - x, FloatFormat::ffFixed, 4, 0));
+        };
+        ChartView* chart = ui_.Chart1;
+        QPlainTextEdit* memo = ui_.Memo1;
+        run().start<PageRunResult>(
+            [input, chart, memo](const RunContext& context) {
+                ChartMemoScanSink sink(context, *chart, *memo);
+                return RunZeroScan(input, sink, context.cancelled());
+            },
+            [chart](const PageRunResult*, const RunEnding&) { chart->replotNow(); }, showProgress,
+            input.start);
+    });
+}
+
+}  // namespace trelok

@@ -1,0 +1,128 @@
+// The run machinery: the pool runs every job on every thread, block evaluation delivers a prefix
+// up to the first fault whatever the threads, and the driver stops at a fault or a cancel.
+#include "runs/BlockRun.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace trelok {
+namespace {
+
+TEST(ThreadPool, RunsEachJobOnceOnEveryThread)
+{
+    for (unsigned threads : {0u, 1u, 2u, 4u}) {
+        ThreadPool pool(threads);
+        const unsigned expected = threads == 0 ? 1 : threads;
+        ASSERT_EQ(pool.threads(), expected);
+        for (int job = 0; job < 500; ++job) {
+            std::vector<int> runs(expected, 0);
+            std::mutex mutex;
+            std::set<std::thread::id> ids;
+            pool.RunOnAll([&](unsigned t) {
+                std::lock_guard lock(mutex);
+                ++runs[t];
+                ids.insert(std::this_thread::get_id());
+            });
+            for (unsigned t = 0; t < expected; ++t) ASSERT_EQ(runs[t], 1) << "job " << job << " thread " << t;
+            ASSERT_EQ(ids.size(), expected) << "job " << job;
+        }
+    }
+}
+
+TEST(EvaluateBlock, EvaluatesThePrefixBeforeTheFirstFault)
+{
+    constexpr std::size_t kCount = 1000;
+    for (unsigned threads : {1u, 2u, 3u}) {
+        ThreadPool pool(threads);
+        const std::atomic<bool> never{false};
+        for (std::size_t faulty : {std::size_t{0}, std::size_t{17}, std::size_t{999}, kNoFault}) {
+            std::vector<int> done(kCount, 0);
+            const BlockEvaluation evaluation =
+                EvaluateBlock(kCount, pool, never, [&](std::size_t i, BlockFault& fault) {
+                    // Every sample from the faulty one on faults, so a later one must not win.
+                    if (faulty != kNoFault && i >= faulty) {
+                        fault.part = 1;
+                        fault.message = "fault at " + std::to_string(i);
+                        return false;
+                    }
+                    done[i] = 1;
+                    return true;
+                });
+            const std::size_t expected = faulty == kNoFault ? kCount : faulty;
+            EXPECT_EQ(evaluation.evaluated, expected) << threads << " threads, fault at " << faulty;
+            EXPECT_EQ(evaluation.fault.sample, faulty);
+            if (faulty != kNoFault) {
+                EXPECT_EQ(evaluation.fault.message, "fault at " + std::to_string(faulty));
+            }
+            for (std::size_t i = 0; i < expected; ++i) ASSERT_EQ(done[i], 1) << "sample " << i;
+        }
+    }
+}
+
+TEST(EvaluateBlock, CancelledBeforeItStartsEvaluatesNothing)
+{
+    ThreadPool pool(2);
+    const std::atomic<bool> cancelled{true};
+    const BlockEvaluation evaluation =
+        EvaluateBlock(100, pool, cancelled, [](std::size_t, BlockFault&) { return true; });
+    EXPECT_EQ(evaluation.evaluated, 0u);
+    EXPECT_EQ(evaluation.fault.sample, kNoFault);
+}
+
+// The driver's outcomes: the walk's end, a fault reported by the commit, a short commit.
+TEST(RunBlocks, EndsAtTheWalksEndAFaultOrACancel)
+{
+    const std::atomic<bool> never{false};
+    const PageRunOptions options{2, 7};
+    std::vector<double> seen;
+    const auto prepare = [](const std::vector<double>&) {};
+    const auto evaluate = [](const std::vector<double>&, std::size_t, BlockFault&) { return true; };
+
+    const PageRunResult all = RunBlocks(SampleWalk(0.0, 20.0, 1.0), never, options, prepare, evaluate,
+                                        [&](std::vector<double>& xs, const BlockEvaluation& evaluation) {
+                                            seen.insert(seen.end(), xs.begin(), xs.end());
+                                            return BlockCommit{evaluation.evaluated, {}};
+                                        });
+    EXPECT_EQ(all.outcome, PageRunOutcome::Completed);
+    EXPECT_EQ(all.samples, 21u);
+    ASSERT_EQ(seen.size(), 21u);
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], static_cast<double>(i));
+
+    const PageRunResult fault = RunBlocks(
+        SampleWalk(0.0, 20.0, 1.0), never, options, prepare, evaluate,
+        [&](std::vector<double>& xs, const BlockEvaluation&) {
+            return xs.front() < 7 ? BlockCommit{xs.size(), {}} : BlockCommit{3, "Floating point overflow"};
+        });
+    EXPECT_EQ(fault.outcome, PageRunOutcome::Fault);
+    EXPECT_EQ(fault.fault, "Floating point overflow");
+    EXPECT_EQ(fault.samples, 10u);
+
+    const PageRunResult cancel = RunBlocks(SampleWalk(0.0, 20.0, 1.0), never, options, prepare, evaluate,
+                                           [&](std::vector<double>&, const BlockEvaluation&) {
+                                               return BlockCommit{2, {}};
+                                           });
+    EXPECT_EQ(cancel.outcome, PageRunOutcome::Cancelled);
+    EXPECT_EQ(cancel.samples, 2u);
+}
+
+TEST(SampleWalk, EndsWhenTheStepNoLongerAdvances)
+{
+    std::vector<double> xs;
+    SampleWalk stuck(1e16, 2e16, 0.5);  // below half an ulp of 1e16
+    stuck.Next(xs, 10);
+    EXPECT_EQ(xs, std::vector<double>{1e16});
+    stuck.Next(xs, 10);
+    EXPECT_TRUE(xs.empty());
+
+    SampleWalk empty(1.0, 0.0, 0.1);  // start above the end
+    empty.Next(xs, 10);
+    EXPECT_TRUE(xs.empty());
+}
+
+}  // namespace
+}  // namespace trelok

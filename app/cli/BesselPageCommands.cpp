@@ -1,12 +1,12 @@
 #include "app/cli/BesselPageCommands.h"
 
 #include "app/cli/CliArguments.h"
+#include "app/cli/OffscreenApplication.h"
 #include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
 #include "bessel_page/window/BesselChart.h"
 
-#include <QApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ const char* const kBesselUsage =
     "usage: trelok-cli bessel [--family 0..5] [--orders 0,1,...] [--part re|im] [--from A] [--to B] "
     "[--threshold T] [--wmf FILE]";
 const char* const kZerosUsage =
-    "usage: trelok-cli zeros [--derivative] [--order NU] [--from A] [--to B] [--steps N] [--threshold T]";
+    "usage: trelok-cli zeros [--derivative] [--order NU|RE,0] [--from A] [--to B] [--steps N] [--threshold T]";
 
 namespace {
 
@@ -79,11 +79,7 @@ private:
 // The chart as the page draws it, rendered without a display.
 bool WriteBesselChart(const CollectingPlotSink& points, const std::string& fileName)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "trelok-cli";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     ChartView chart;
     chart.resize(kBesselChartWidth, kBesselChartHeight);
     SetUpBesselChart(chart);
@@ -96,6 +92,19 @@ bool WriteBesselChart(const CollectingPlotSink& points, const std::string& fileN
         return false;
     }
     return true;
+}
+
+// The scan's order: a number with a decimal point, or RE,IM as eval takes orders, with IM = 0.
+// A comma always separates the parts, so that "0,5" means 0 + 5i here as in eval, and is refused.
+double RealOrder(const std::string& text, const std::string& usage)
+{
+    if (text.find(',') == std::string::npos) return ParseNumber(text, "--order", usage);
+    const Complex order = ParseComplexPair(text, "--order", usage);
+    if (order.im != 0)
+        throw UsageError("--order of the scan is real: write NU with a decimal point (0.5) or RE,0, got '" + text +
+                             "'",
+                         usage);
+    return order.re;
 }
 
 void PrintNumber(double value) { std::printf("%.17g", value); }
@@ -167,7 +176,7 @@ int RunZeros(const std::vector<std::string>& args)
 
     ZeroScanInput input;  // the page's defaults
     input.mode = arguments.Has("--derivative") ? 1 : 0;
-    input.order = NumberOption(arguments, "--order", input.order);
+    if (const auto order = arguments.Optional("--order")) input.order = RealOrder(*order, arguments.usage());
     input.start = NumberOption(arguments, "--from", input.start);
     input.end = NumberOption(arguments, "--to", input.end);
     input.count = NumberOption(arguments, "--steps", input.count);

@@ -1,22 +1,21 @@
 #include "app/cli/CliArguments.h"
 
-#include <charconv>
-#include <cmath>
+#include "app/text/NumberText.h"
+
+#include <QString>
 
 namespace trelok::cli {
 
 namespace {
 
-// std::from_chars ignores the locale; it takes no leading '+', so one is skipped here.
+// A number as the window reads it, or nothing for a text that is not one.
 std::optional<double> ToDouble(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    try {
+        return StrToFloat(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    } catch (const ConversionError&) {
         return std::nullopt;
-    return value;
+    }
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -25,20 +24,18 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 double ParseNumber(std::string_view text, std::string_view what, const std::string& usage)
 {
-    std::string normalized(text);
-    if (const auto comma = normalized.find(','); comma != std::string::npos) normalized[comma] = '.';
-    const std::optional<double> value = ToDouble(normalized);
+    const std::optional<double> value = ToDouble(text);
     if (!value) throw UsageError(std::string(what) + " expects a number, got " + Quoted(text), usage);
     return *value;
 }
 
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage)
 {
+    // The comma separates the parts, so each part takes a decimal point only.
     const auto comma = text.find(',');
-    const std::optional<double> re =
-        comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(0, comma));
-    const std::optional<double> im =
-        comma == std::string_view::npos ? std::nullopt : ToDouble(text.substr(comma + 1));
+    const bool twoParts = comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos;
+    const std::optional<double> re = twoParts ? ToDouble(text.substr(0, comma)) : std::nullopt;
+    const std::optional<double> im = twoParts ? ToDouble(text.substr(comma + 1)) : std::nullopt;
     if (!re || !im)
         throw UsageError(std::string(what) + " expects RE,IM (two numbers with decimal points), got " +
                              Quoted(text),

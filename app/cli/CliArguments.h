@@ -29,8 +29,9 @@ private:
 // Exit status for bad arguments.
 inline constexpr int kUsageExitStatus = 2;
 
-// A finite decimal number, with a decimal point or a decimal comma ("30.5", "30,5", "+0,5",
-// "1e+4"). Throws UsageError naming `what` (an option such as "--threshold").
+// A number as the window's number fields read it (StrToFloat): a decimal point or a decimal
+// comma ("30.5", "30,5", "+0,5", "1e+4"). Throws UsageError naming `what` (an option such as
+// "--threshold").
 double ParseNumber(std::string_view text, std::string_view what, const std::string& usage);
 
 // "RE,IM": two finite numbers with decimal points, the comma separating them.

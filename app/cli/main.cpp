@@ -29,17 +29,22 @@ const Command kCommands[] = {
 constexpr const char* kGeneralUsage =
     "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros); trelok-cli --help";
 
-void PrintHelp()
+void PrintHelp(std::FILE* stream)
 {
-    std::printf("%s\n", kGeneralUsage);
-    for (const Command& command : kCommands) std::printf("  %s\n", command.usage);
+    std::fprintf(stream, "%s\n", kGeneralUsage);
+    for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
 }
 
 int Dispatch(const std::vector<std::string>& words)
 {
-    if (words.empty()) throw UsageError("missing command", kGeneralUsage);
+    if (words.empty()) {
+        // The full usage, on standard error: a run without a command computes nothing.
+        std::fprintf(stderr, "trelok-cli: missing command\n");
+        PrintHelp(stderr);
+        return trelok::cli::kUsageExitStatus;
+    }
     if (words[0] == "--help" || words[0] == "-h") {
-        PrintHelp();
+        PrintHelp(stdout);
         return 0;
     }
     for (const Command& command : kCommands) {

@@ -12,7 +12,7 @@
 namespace trelok {
 namespace {
 
-// The run-time library's limits: 18 significant digits (what its extended type carries),
+// The formats' limits: 18 significant digits (what the extended type carries),
 // 18 decimals, and exponents of up to four digits (enough for any extended value).
 constexpr int kMaxPrecision = 18;
 constexpr int kMaxDecimals = 18;

@@ -1,9 +1,10 @@
 #pragma once
 // Numbers and times as text, the way the window shows and reads them.
 //
-// The formats imitate the classic Delphi / C++Builder run-time library (FloatToStr, FloatToStrF,
-// StrToFloat, TimeToStr), with the separators of the current default QLocale: its decimal point,
-// its group separator (ffNumber only), and always an ASCII '-' for negative numbers and exponents.
+// The window's four number formats (general, exponent, fixed and number; FloatToStr, FloatToStrF),
+// its reading of number fields (StrToFloat) and its long time format (TimeToStr), with the
+// separators of the current default QLocale: its decimal point, its group separator (ffNumber
+// only), and always an ASCII '-' for negative numbers and exponents.
 //
 //   FloatToStr(1.0 / 3)                        "0,333333333333333"   (Polish locale)
 //   FloatToStr(1.5e-7)                         "1,5E-7"

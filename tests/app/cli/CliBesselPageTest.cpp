@@ -72,6 +72,8 @@ TEST(CliBessel, WritesTheChartAsAPlaceableMetafile)
     std::remove(path.c_str());
     const CliRun run = RunCli({"bessel", "--family", "5", "--orders", "0,1,2", "--wmf", path});
     ASSERT_EQ(run.status, 0) << run.err;
+    // Drawing the chart needs no display, and the platform's remarks stay off standard error.
+    EXPECT_EQ(run.err, "");
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file.good());
     unsigned char header[14] = {};
@@ -119,7 +121,7 @@ TEST(CliZeros, DerivativeAndHalfOrder)
     EXPECT_EQ(lines[1].rfind("6.41561", 0), 0u) << lines[1];  // mpmath besseljzero(5, 1, 1)
 
     // J_(1/2)(x) = sqrt(2/(pi x)) sin x: zeros at k pi, also above the threshold.
-    const CliRun half = RunCli({"zeros", "--order", "+0,5", "--from", "30", "--to", "40"});
+    const CliRun half = RunCli({"zeros", "--order", "+0.5", "--from", "30", "--to", "40"});
     ASSERT_EQ(half.status, 0) << half.err;
     const std::vector<std::string> halfLines = Lines(half.out);
     ASSERT_EQ(halfLines.size(), 3u * 4u);  // 10 pi, 11 pi, 12 pi
@@ -139,6 +141,8 @@ TEST(CliZeros, FaultsAndBadArguments)
         {{"zeros", "--order", "five"}},   {{"zeros", "--steps"}},          {{"zeros", "extra"}},
         {{"bessel", "--family", "6"}},    {{"bessel", "--family", "1.5"}}, {{"bessel", "--orders", "0,8"}},
         {{"bessel", "--orders", "0,,1"}}, {{"bessel", "--part", "real"}},  {{"bessel", "--to", "5O"}},
+        // A comma separates the parts of an order, as in eval: 0 + 5i is no order of the scan.
+        {{"zeros", "--order", "0,5"}},
     };
     for (const auto& c : bad) {
         const CliRun run = RunCli(c.args);

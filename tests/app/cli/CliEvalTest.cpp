@@ -100,7 +100,6 @@ TEST(CliEval, ThresholdAcceptsADecimalComma)
 TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
 {
     const std::initializer_list<std::string> cases[] = {
-        {},
         {"bessels"},
         {"eval"},
         {"eval", "Y", "--order", "0,0", "--arg", "1,0"},
@@ -131,6 +130,17 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
         EXPECT_EQ(run.err.find("usage: ", firstEnd + 1), firstEnd + 1) << Join(args) << ": " << run.err;
         EXPECT_EQ(run.err.find('\n', firstEnd + 1), run.err.size() - 1) << Join(args) << ": " << run.err;
     }
+}
+
+// Without a command the tool says so and prints its full usage: every command's line.
+TEST(CliEval, WithoutArgumentsPrintsTheFullUsage)
+{
+    const CliRun run = RunCli({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("trelok-cli: missing command\n", 0), 0u) << run.err;
+    for (const char* command : {"eval", "bessel", "zeros"})
+        EXPECT_NE(run.err.find(std::string("usage: trelok-cli ") + command), std::string::npos) << command;
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace trelok::cli {
 const char* const kBesselUsage =
     "usage: trelok-cli bessel [--family 0..5] [--orders 0,1,...] [--part re|im] [--from A] [--to B] "
     "[--threshold T] [--wmf FILE]";
-const char* const kZerosUsage =
-    "usage: trelok-cli zeros [--derivative] [--order NU|RE,0] [--from A] [--to B] [--steps N] [--threshold T]";
+const char* const kZerosUsage = "usage: trelok-cli zeros [--derivative] [--order NU|RE,0] [--from A] [--to "
+                                "B] [--steps N] [--threshold T]";
 
 namespace {
 
@@ -101,8 +101,8 @@ double RealOrder(const std::string& text, const std::string& usage)
     if (text.find(',') == std::string::npos) return ParseNumber(text, "--order", usage);
     const Complex order = ParseComplexPair(text, "--order", usage);
     if (order.im != 0)
-        throw UsageError("--order of the scan is real: write NU with a decimal point (0.5) or RE,0, got '" + text +
-                             "'",
+        throw UsageError("--order of the scan is real: write NU with a decimal point (0.5) or RE,0, got '" +
+                             text + "'",
                          usage);
     return order.re;
 }

@@ -33,7 +33,8 @@ Complex ParseComplexPair(std::string_view text, std::string_view what, const std
 {
     // The comma separates the parts, so each part takes a decimal point only.
     const auto comma = text.find(',');
-    const bool twoParts = comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos;
+    const bool twoParts =
+        comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos;
     const std::optional<double> re = twoParts ? ToDouble(text.substr(0, comma)) : std::nullopt;
     const std::optional<double> im = twoParts ? ToDouble(text.substr(comma + 1)) : std::nullopt;
     if (!re || !im)

@@ -1,10 +1,10 @@
 #include "app/wmf/WmfPaintEngine.h"
 
-#include <numbers>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <numbers>
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "tests/core/StraightforwardSeries.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 #include "core/Bessel.h"
 #include "core/Gamma.h"

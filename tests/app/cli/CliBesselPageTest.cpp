@@ -138,9 +138,15 @@ TEST(CliZeros, FaultsAndBadArguments)
     const struct {
         std::initializer_list<std::string> args;
     } bad[] = {
-        {{"zeros", "--order", "five"}},   {{"zeros", "--steps"}},          {{"zeros", "extra"}},
-        {{"bessel", "--family", "6"}},    {{"bessel", "--family", "1.5"}}, {{"bessel", "--orders", "0,8"}},
-        {{"bessel", "--orders", "0,,1"}}, {{"bessel", "--part", "real"}},  {{"bessel", "--to", "5O"}},
+        {{"zeros", "--order", "five"}},
+        {{"zeros", "--steps"}},
+        {{"zeros", "extra"}},
+        {{"bessel", "--family", "6"}},
+        {{"bessel", "--family", "1.5"}},
+        {{"bessel", "--orders", "0,8"}},
+        {{"bessel", "--orders", "0,,1"}},
+        {{"bessel", "--part", "real"}},
+        {{"bessel", "--to", "5O"}},
         // A comma separates the parts of an order, as in eval: 0 + 5i is no order of the scan.
         {{"zeros", "--order", "0,5"}},
     };

@@ -4,7 +4,6 @@
 #include "WmfReader.h"
 #include "app/wmf/WmfPaintDevice.h"
 
-#include <numbers>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <numbers>
 
 #include <gtest/gtest.h>
 #include <qcustomplot.h>

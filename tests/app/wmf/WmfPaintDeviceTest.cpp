@@ -4,7 +4,6 @@
 #include "app/wmf/WmfPaintDevice.h"
 #include "WmfReader.h"
 
-#include <numbers>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,6 +11,7 @@
 #include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <numbers>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window's dialogs behind small interfaces, so that tests can confirm or cancel them.
 #include <QString>
+#include <QWidget>
 
 class QWidget;
 
@@ -13,22 +14,32 @@ public:
     virtual ~SavePictureDialog() = default;
     // Shows the dialog; true when the user confirmed a name, which is then in FileName.
     virtual bool Execute() = 0;
+    // Told after a file was written under the confirmed name.
+    virtual void Saved(const QString& fileName) { (void)fileName; }
 
     QString DefaultExt = QStringLiteral("*.wmf");
     QString FileName = QStringLiteral("*.wmf");
+    // The extension of what the coming save writes ("wmf", "bmp"): the desktop's dialog proposes
+    // a name with it. Set by the save flow before Execute.
+    QString Extension = QStringLiteral("wmf");
 };
 
-// The save dialog of the desktop.
+// The save dialog of the desktop. It opens in the folder of the last successful save (at first
+// the user's documents folder) and proposes a name with the extension of what is saved. It
+// judges files by their names only: it never reads a file of the folder it shows, so that a
+// folder of special files (/proc, devices, pipes) cannot block it.
 class FileSavePictureDialog : public SavePictureDialog {
 public:
-    explicit FileSavePictureDialog(QWidget* parent)
-        : parent_(parent)
-    {
-    }
+    explicit FileSavePictureDialog(QWidget* parent);
     bool Execute() override;
+    void Saved(const QString& fileName) override;
+
+    // The name the dialog proposes the next time it opens.
+    QString proposedName() const;
 
 private:
     QWidget* parent_;
+    QString folder_;
 };
 
 // Where the failures of a handler are shown.

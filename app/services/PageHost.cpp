@@ -13,11 +13,16 @@ void RunHandler(PageHost& host, const std::function<void()>& body)
     }
 }
 
-void SaveThroughDialog(PageHost& host, const std::function<void(const QString& fileName)>& write)
+void SaveThroughDialog(PageHost& host, const QString& extension,
+                       const std::function<void(const QString& fileName)>& write)
 {
     RunHandler(host, [&] {
         SavePictureDialog& dialog = host.savePictureDialog();
-        if (dialog.Execute()) write(dialog.FileName);
+        dialog.Extension = extension;
+        if (!dialog.Execute()) return;
+        const QString fileName = dialog.FileName;
+        write(fileName);
+        dialog.Saved(fileName);
     });
 }
 

@@ -19,9 +19,11 @@ public:
 // ends the body and its message is shown, as the window does for every handler.
 void RunHandler(PageHost& host, const std::function<void()>& body);
 
-// The save flow of every page: asks the save dialog for a name and writes the file under it.
-// A cancelled dialog writes nothing; a file that cannot be created shows its message and leaves
-// everything else as it was.
-void SaveThroughDialog(PageHost& host, const std::function<void(const QString& fileName)>& write);
+// The save flow of every page: asks the save dialog for a name and writes the file under it
+// (`extension` is that of what is written: "wmf" for charts, "bmp" for pictures). A cancelled
+// dialog writes nothing; a file that cannot be created shows its message and leaves everything
+// else as it was.
+void SaveThroughDialog(PageHost& host, const QString& extension,
+                       const std::function<void(const QString& fileName)>& write);
 
 }  // namespace trelok

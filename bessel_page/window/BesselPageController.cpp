@@ -129,7 +129,8 @@ void BesselPageController::BitBtn1Click()
 
 void BesselPageController::Button2Click()
 {
-    SaveThroughDialog(host(), [this](const QString& fileName) { ui_.Chart1->saveToMetafile(fileName); });
+    SaveThroughDialog(host(), QStringLiteral("wmf"),
+                      [this](const QString& fileName) { ui_.Chart1->saveToMetafile(fileName); });
 }
 
 void BesselPageController::Button1Click()

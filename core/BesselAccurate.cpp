@@ -115,17 +115,6 @@ bool InDomain(const Complex& nu, const Complex& z)
            std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
 }
 
-// e^z f without an overflow in e^z where the product is finite: past Re z = 700 the factor
-// e^700 is applied last.
-C ExpTimes(const C& z, const C& f)
-{
-    constexpr double kSplit = 700.0;
-    const C phase(std::cos(z.imag()), std::sin(z.imag()));
-    if (z.real() <= kSplit) return (std::exp(z.real()) * phase) * f;
-    static const double kExpSplit = std::exp(kSplit);
-    return ((std::exp(z.real() - kSplit) * phase) * f) * kExpSplit;
-}
-
 // I_nu(z) and I'_nu(z).
 struct IValues {
     C i, di;
@@ -148,15 +137,23 @@ bool HankelI(const C& nu, const C& z, IValues& out)
     const double s = std::signbit(z.imag()) ? -1.0 : 1.0;
     const C recessiveFactor = C(0.0, s) * CisPi(s * nu);
     const C prefactor = Reciprocal(std::sqrt(2.0 * kPi * z));
-    const C dominant = ExpTimes(z, sums.alternating);
-    const C recessive = recessiveFactor * (std::exp(-z) * sums.plain);
-    out.i = (dominant + recessive) * prefactor;
+    // e^z = e^shift e^(z - shift) with the shift 700 past Re z = 700, so that e^z itself never
+    // overflows where I is finite; e^-z underflows harmlessly.
+    constexpr double kSplit = 700.0;
+    static const double kExpSplit = std::exp(kSplit);
+    const bool split = z.real() > kSplit;
+    const C phase(std::cos(z.imag()), std::sin(z.imag()));
+    const C expZ = std::exp(split ? z.real() - kSplit : z.real()) * phase;
+    const C expMinusZ = std::exp(-z.real()) * std::conj(phase);
+    const double shift = split ? kExpSplit : 1.0;
+    out.i = ((expZ * sums.alternating) * prefactor) * shift +
+            (recessiveFactor * (expMinusZ * sums.plain)) * prefactor;
     // d/dz of z^(-1/2) e^(+-z) S(z) is z^(-1/2) e^(+-z) [(+-1 - 1/(2z)) S + S'].
     const C rate = Divide(C(-0.5, 0.0), z);
-    const C dominantDerivative = ExpTimes(z, (rate + 1.0) * sums.alternating + sums.alternatingDerivative);
+    const C dominantDerivative = expZ * ((rate + 1.0) * sums.alternating + sums.alternatingDerivative);
     const C recessiveDerivative =
-        recessiveFactor * (std::exp(-z) * ((rate - 1.0) * sums.plain + sums.plainDerivative));
-    out.di = (dominantDerivative + recessiveDerivative) * prefactor;
+        recessiveFactor * (expMinusZ * ((rate - 1.0) * sums.plain + sums.plainDerivative));
+    out.di = (dominantDerivative * prefactor) * shift + recessiveDerivative * prefactor;
     return true;
 }
 

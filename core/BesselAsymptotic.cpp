@@ -29,7 +29,8 @@ bool Usable(const HankelSums<Complex>& sums)
     return false;
 }
 
-constexpr Complex kFlagged{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+constexpr Complex kFlagged{std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::quiet_NaN()};
 
 // The side of the branch cut: +1 on the upper half plane, -1 on the lower one, the sign of a
 // zero imaginary part deciding as it does for the principal logarithm that z^(w - 1/2) uses.

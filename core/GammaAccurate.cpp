@@ -20,9 +20,8 @@ constexpr long double kStirlingModulus = 17.0L;
 
 // B_2k / (2k (2k - 1)) for k = 1..10 (DLMF 5.11.1; Bernoulli numbers from DLMF Table 24.2.1).
 constexpr long double kStirling[10] = {
-    1.0L / 12.0L,       -1.0L / 360.0L,       1.0L / 1260.0L,      -1.0L / 1680.0L,
-    1.0L / 1188.0L,     -691.0L / 360360.0L,  1.0L / 156.0L,       -3617.0L / 122400.0L,
-    43867.0L / 244188.0L, -174611.0L / 125400.0L,
+    1.0L / 12.0L,        -1.0L / 360.0L, 1.0L / 1260.0L,       -1.0L / 1680.0L,      1.0L / 1188.0L,
+    -691.0L / 360360.0L, 1.0L / 156.0L,  -3617.0L / 122400.0L, 43867.0L / 244188.0L, -174611.0L / 125400.0L,
 };
 
 // sin(pi x) and cos(pi x) of a real x, reduced by the nearest half integer, which is exact.

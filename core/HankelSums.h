@@ -28,8 +28,33 @@ template <class C> struct HankelSums {
     bool converged() const { return smallestTerm < kHankelTolerance; }
 };
 
+// The arithmetic of one step, per number type. On Complex it is the specified method's, operation
+// for operation; on std::complex<double> the divisions by z become products with 1/z, formed
+// once, and the modulus needs no protection against overflow (terms stay far from it).
 inline double Modulus(const Complex& z) { return Abs(z); }
-inline double Modulus(const std::complex<double>& z) { return std::abs(z); }
+inline double Modulus(const std::complex<double>& z) { return std::sqrt(std::norm(z)); }
+
+inline Complex InverseForSteps(const Complex&) { return {}; }
+inline std::complex<double> InverseForSteps(const std::complex<double>& z) { return 1.0 / z; }
+
+// a_(k-1) z^-(k-1) times (4nu^2 - (2k-1)^2) / (8k z).
+inline Complex NextTerm(const Complex& term, const Complex& factor, int k, const Complex& z, const Complex&)
+{
+    return (term * factor) / ((8.0 * k) * z);
+}
+inline std::complex<double> NextTerm(const std::complex<double>& term, const std::complex<double>& factor,
+                                     int k, const std::complex<double>&, const std::complex<double>& inverseZ)
+{
+    return (term * factor) * (inverseZ / (8.0 * k));
+}
+
+// -k/z, the factor that turns z^-k into its derivative.
+inline Complex DerivativeFactor(int k, const Complex& z, const Complex&) { return Complex(-k, 0.0) / z; }
+inline std::complex<double> DerivativeFactor(int k, const std::complex<double>&,
+                                             const std::complex<double>& inverseZ)
+{
+    return -double(k) * inverseZ;
+}
 
 // Both series are divergent: they are summed up to their smallest term. While k <= |nu| + 1 the
 // factor 4nu^2 - (2k-1)^2 may make the terms grow (large orders); past that, a term whose modulus
@@ -45,12 +70,13 @@ template <class C> HankelSums<C> SumHankelSeries(const C& nu, const C& z)
     HankelSums<C> sums;
     const C fourNuSquared = (4.0 * nu) * nu;
     const double growthEnd = Modulus(nu) + 1.0;
+    const C inverseZ = InverseForSteps(z);
     C term(1.0, 0.0);  // a_k(nu) z^-k
     double previousModulus = 1.0;
     for (int k = 1; k < kMaxTerms; ++k) {
         const double oddSquare = double(2 * k - 1) * double(2 * k - 1);
         // a_k z^-k = a_(k-1) z^-(k-1) (4nu^2 - (2k-1)^2) / (8k z)
-        const C next = (term * (fourNuSquared - oddSquare)) / ((8.0 * k) * z);
+        const C next = NextTerm(term, fourNuSquared - oddSquare, k, z, inverseZ);
         if (next.real() == 0 && next.imag() == 0) {
             sums.smallestTerm = 0.0;
             break;
@@ -60,7 +86,7 @@ template <class C> HankelSums<C> SumHankelSeries(const C& nu, const C& z)
         if (k > growthEnd && !(modulus < previousModulus)) break;
         term = next;
         const C signedTerm = (k % 2 == 0) ? term : -term;
-        const C derivativeFactor = C(-k, 0.0) / z;  // d/dz z^-k = (-k/z) z^-k
+        const C derivativeFactor = DerivativeFactor(k, z, inverseZ);  // d/dz z^-k = (-k/z) z^-k
         sums.plain += term;
         sums.alternating += signedTerm;
         sums.plainDerivative += term * derivativeFactor;

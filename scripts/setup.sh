@@ -9,6 +9,7 @@ PACKAGES=(
   libqcustomplot-dev libqcustomplot2.1-qt6
   libgtest-dev libgmock-dev libbenchmark-dev
   libwmf-bin fonts-urw-base35
+  libflint-arb-dev
   xvfb xauth
   libflint-arb-dev qt6-translations-l10n
   fonts-dejavu-core

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/Bessel.h"
+#include "core/BesselAccurate.h"
 #include "core/Gamma.h"
 
 namespace {
@@ -93,6 +94,47 @@ void BM_BesselJ5At25(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BesselJ5At25);
+
+// The accurate method. Target: J_5(25) in at most 1 us; I, K and I' at any point of the domain
+// in at most 3 us.
+void BM_AccurateJ5At25(benchmark::State& state)
+{
+    const Complex nu(5.0, 0.0);
+    Complex x(25.0, 0.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(trelok::AccurateBesselJ(nu, x));
+    }
+}
+BENCHMARK(BM_AccurateJ5At25);
+
+// Regions of the accurate method: Arg 0 |z| = 1 (power series, Temme), 1 |z| = 10 on the real
+// axis (series, CF2), 2 |z| = 10 on the imaginary axis (CF1 and the Wronskian), 3 |z| = 60 at
+// order 20 (the continued fractions still), 4 |z| = 60 at order 5 (Hankel), 5 |z| = 1000 on the
+// diagonal's left (continuation), each at the three phases of AtPhase; orders 5 + 0.5i or 20.
+struct AccurateRegion {
+    double modulus;
+    Complex nu;
+};
+const AccurateRegion kAccurateRegions[] = {
+    {1.0, {5.0, 0.5}},   {10.0, {5.0, 0.5}}, {10.0, {5.0, 0.5}},
+    {60.0, {20.0, 0.0}}, {60.0, {5.0, 0.5}}, {700.0, {5.0, 0.5}},
+};
+
+template <Complex (*F)(const Complex&, const Complex&)> void BM_Accurate(benchmark::State& state)
+{
+    const AccurateRegion& region = kAccurateRegions[state.range(0)];
+    int phase = 0;
+    for (auto _ : state) {
+        Complex z = AtPhase(region.modulus, phase++);
+        if (state.range(0) == 2) z = Complex(0.0, region.modulus);
+        if (state.range(0) == 5) z = Complex(-z.re, z.im);
+        benchmark::DoNotOptimize(F(region.nu, z));
+    }
+}
+BENCHMARK(BM_Accurate<trelok::AccurateBesselI>)->DenseRange(0, 5);
+BENCHMARK(BM_Accurate<trelok::AccurateBesselK>)->DenseRange(0, 5);
+BENCHMARK(BM_Accurate<trelok::AccurateBesselIDerivative>)->DenseRange(0, 5);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "CliRun.h"
 #include "core/Bessel.h"
+#include "core/BesselAccurate.h"
 
 namespace {
 
@@ -37,9 +38,14 @@ TEST(CliEval, ValuesAgreeWithReferences)
     } cases[] = {
         {{"eval", "I", "--order", "0,0", "--arg", "1,0"}, 1.26606587775200833559824462521, 0.0, 1e-15},
         {{"eval", "J", "--order", "0.5,0", "--arg", "40,0"}, 0.0940009623895335775547394872176, 0.0, 1e-13},
-        // Below the default threshold of 30 the series of J_5(25) keeps about 4e-5 of rounding.
-        {{"eval", "J", "--order", "5,0", "--arg", "25,0"}, -0.0660079953984229933920481631065, 0.0, 1e-4},
-        {{"eval", "J", "--order", "5,0", "--arg", "25,0", "--threshold", "20"},
+        // The accurate method is the default; below the threshold of 30 the series method's
+        // J_5(25) keeps about 4e-5 of rounding.
+        {{"eval", "J", "--order", "5,0", "--arg", "25,0"}, -0.0660079953984229933920481631065, 0.0, 1e-13},
+        {{"eval", "J", "--order", "5,0", "--arg", "25,0", "--method", "series"},
+         -0.0660079953984229933920481631065,
+         0.0,
+         1e-4},
+        {{"eval", "J", "--order", "5,0", "--arg", "25,0", "--threshold", "20", "--method", "series"},
          -0.0660079953984229933920481631065,
          0.0,
          1e-13},
@@ -55,7 +61,7 @@ TEST(CliEval, ValuesAgreeWithReferences)
          -3.72032410036764700775976697733,
          1e-12},
         // |z| = 30.5 equals the threshold: the series.
-        {{"eval", "I", "--order", "0,0", "--arg", "30.5,0", "--threshold", "30.5"},
+        {{"eval", "I", "--order", "0,0", "--arg", "30.5,0", "--threshold", "30.5", "--method", "series"},
          1278062138712.56647469002872936,
          0.0,
          1e-10},
@@ -78,7 +84,7 @@ TEST(CliEval, ValuesAgreeWithReferences)
 TEST(CliEval, PrintsBothPartsToTheLastBit)
 {
     const CliRun run = RunCli({"eval", "I", "--order", "2.5,1", "--arg", "3,-2"});
-    const trelok::Complex expected = trelok::BesselI(trelok::ComplexZero, {2.5, 1.0}, {3.0, -2.0}, 30.0);
+    const trelok::Complex expected = trelok::AccurateBesselI({2.5, 1.0}, {3.0, -2.0});
     char text[80];
     std::snprintf(text, sizeof text, "%.17g %.17g\n", expected.re, expected.im);
     EXPECT_EQ(run.out, text);
@@ -89,7 +95,9 @@ TEST(CliEval, PrintsBothPartsToTheLastBit)
 TEST(CliEval, ThresholdAcceptsADecimalComma)
 {
     const auto withThreshold = [](const std::string& t) {
-        return RunCli({"eval", "I", "--order", "1,0", "--arg", "0,30.5", "--threshold", t}).out;
+        return RunCli(
+                   {"eval", "I", "--order", "1,0", "--arg", "0,30.5", "--threshold", t, "--method", "series"})
+            .out;
     };
     const std::string comma = withThreshold("30,5");
     EXPECT_EQ(comma, withThreshold("30.5"));
@@ -110,6 +118,8 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
         {"eval", "I", "--order", "abc", "--arg", "1,0"},
         {"eval", "I", "--order", "0,0", "--arg", "1x,0"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "--threshold", "thirty"},
+        {"eval", "I", "--order", "0,0", "--arg", "1,0", "--method", "exact"},
+        {"eval", "Gamma", "--arg", "1,0", "--method", "series"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "--threshold", "1,2,3"},
         {"eval", "I", "--order", "0,0", "--arg", "nan,0"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "extra"},

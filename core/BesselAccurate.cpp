@@ -1,0 +1,608 @@
+// The accurate method, by region of the argument z and the order nu:
+//
+// - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
+//   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
+//   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
+// - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
+// - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
+//   (DLMF 10.27.2, 10.27.4);
+// - I and I' near the real axis (|Im z| <= 3) or at |z| <= 2: the power series with a term
+//   recurrence and one Gamma per call (DLMF 10.25.2), accepted when the sum of the moduli of its
+//   terms shows no cancellation beyond a factor 64;
+// - elsewhere I and I': the continued fraction CF1 for I_(nu+1)/I_nu and the Wronskian
+//   I_nu K_(nu+1) + I_(nu+1) K_nu = 1/z (DLMF 10.33.1, 10.28.2; Steed's method as in
+//   Press et al., Numerical Recipes, 2nd ed., section 6.7, bessik);
+// - K everywhere on Re z >= 0: K_mu and K_(mu+1) for the order mu = nu - n with |Re mu| <= 1/2,
+//   by Temme's series at |z| <= 2 (N. M. Temme, J. Comput. Phys. 19 (1975) 324) or Steed's
+//   continued fraction CF2 above (Thompson and Barnett, Comput. Phys. Commun. 47 (1987) 245),
+//   then the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j), stable for K
+//   (DLMF 10.29.1).
+//
+// Everything is in double complex arithmetic except the powers and the Gamma function, which
+// are formed in long double so that their large exponents (up to a few hundred) lose nothing.
+#include "core/BesselAccurate.h"
+
+#include <cfenv>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+#include "core/Bessel.h"
+#include "core/GammaAccurate.h"
+#include "core/HankelSums.h"
+
+namespace trelok {
+
+namespace {
+
+using C = std::complex<double>;
+using detail::LongComplex;
+
+constexpr double kPi = std::numbers::pi;
+
+// The supported domain of order and argument (see the header). Past |Im nu| = 2 the continued
+// fraction CF2 fails to converge near the imaginary axis at small |z| and the reflection and the
+// Temme sums lose digits to cancellation of size e^(pi |Im nu|).
+constexpr double kMaxRealOrder = 20.0;
+constexpr double kMaxImaginaryOrder = 2.0;
+constexpr double kMaxArgument = 1000.0;
+
+// The Hankel expansions are used from |z| = 20 + |nu|^2/8 on: there the smallest term is below
+// 1e-16 for every order of the domain and the largest term stays below 5 (checked over the
+// domain's orders; a sum that still fails to converge falls back to the methods below).
+double HankelStart(const C& nu) { return 20.0 + std::norm(nu) / 8.0; }
+
+// The power series is tried at |z| <= 2 and near the real axis; past |Im z| = 3 its terms
+// cancel by about e^|Im z| and the continued fractions take over.
+constexpr double kSeriesModulus = 2.0;
+constexpr double kSeriesImaginaryPart = 3.0;
+// The series is accepted when the moduli of its terms add up to at most this many times the
+// modulus of its sum: its rounding error is then below about 64 * 40 terms * 1.1e-16 = 3e-13
+// at worst, in practice a few times 1e-15.
+constexpr double kSeriesCancellation = 64.0;
+
+// Iteration limits of the continued fractions; they converge in about |z| + 30 (CF1) and
+// 10 + 40/|z| (CF2) steps within the domain, and a fraction that does not converge is a fault.
+constexpr int kMaxFractionSteps = 20000;
+constexpr double kFractionTolerance = 1e-16;
+
+C ToStd(const Complex& z) { return {z.re, z.im}; }
+Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
+C Narrow(const LongComplex& z) { return {static_cast<double>(z.real()), static_cast<double>(z.imag())}; }
+LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
+
+// |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
+double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+// a / b by Smith's scaled division, free of spurious overflow and underflow.
+C Divide(const C& a, const C& b)
+{
+    if (std::fabs(b.real()) >= std::fabs(b.imag())) {
+        const double r = b.imag() / b.real();
+        const double d = b.real() + b.imag() * r;
+        return {(a.real() + a.imag() * r) / d, (a.imag() - a.real() * r) / d};
+    }
+    const double r = b.real() / b.imag();
+    const double d = b.real() * r + b.imag();
+    return {(a.real() * r + a.imag()) / d, (a.imag() * r - a.real()) / d};
+}
+
+C Reciprocal(const C& b) { return Divide(C(1.0, 0.0), b); }
+
+// e^(i pi x) = e^(-pi Im x) (cos(pi Re x) + i sin(pi Re x)), exact at whole and half-integer
+// real x.
+C CisPi(const C& x)
+{
+    const LongComplex real(x.real(), 0.0L);
+    const LongComplex phase(detail::CosPi(real).real(), detail::SinPi(real).real());
+    return Narrow(std::exp(-std::numbers::pi_v<long double> * x.imag()) * phase);
+}
+
+C SinPi(const C& x) { return Narrow(detail::SinPi(Widen(x))); }
+
+// A NaN with the invalid-operation flag raised: the value of a point outside the domain.
+Complex Fault()
+{
+    std::feraiseexcept(FE_INVALID);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan};
+}
+
+bool InDomain(const Complex& nu, const Complex& z)
+{
+    return std::fabs(nu.re) <= kMaxRealOrder && std::fabs(nu.im) <= kMaxImaginaryOrder &&
+           std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
+}
+
+// I_nu(z) and I'_nu(z).
+struct IValues {
+    C i, di;
+};
+
+// K_nu(z) and K_(nu+1)(z).
+struct KPair {
+    C k, k1;
+};
+
+// --- Large argument ---------------------------------------------------------------------
+
+// I_nu(z) ~ (2 pi z)^(-1/2) [e^z sum (-1)^k a_k z^-k + s i e^(s i nu pi) e^-z sum a_k z^-k] with
+// s = +1 on the upper and -1 on the lower half plane (DLMF 10.40.5), and its derivative. False
+// when the sums do not reach 1e-16.
+bool HankelI(const C& nu, const C& z, IValues& out)
+{
+    const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
+    if (!sums.converged()) return false;
+    const double s = std::signbit(z.imag()) ? -1.0 : 1.0;
+    const C recessiveFactor = C(0.0, s) * CisPi(s * nu);
+    const C prefactor = Reciprocal(std::sqrt(2.0 * kPi * z));
+    // e^z = e^shift e^(z - shift) with the shift 700 past Re z = 700, so that e^z itself never
+    // overflows where I is finite; e^-z underflows harmlessly.
+    constexpr double kSplit = 700.0;
+    static const double kExpSplit = std::exp(kSplit);
+    const bool split = z.real() > kSplit;
+    const C phase(std::cos(z.imag()), std::sin(z.imag()));
+    const C expZ = std::exp(split ? z.real() - kSplit : z.real()) * phase;
+    const C expMinusZ = std::exp(-z.real()) * std::conj(phase);
+    const double shift = split ? kExpSplit : 1.0;
+    out.i = ((expZ * sums.alternating) * prefactor) * shift +
+            (recessiveFactor * (expMinusZ * sums.plain)) * prefactor;
+    // d/dz of z^(-1/2) e^(+-z) S(z) is z^(-1/2) e^(+-z) [(+-1 - 1/(2z)) S + S'].
+    const C rate = Divide(C(-0.5, 0.0), z);
+    const C dominantDerivative = expZ * ((rate + 1.0) * sums.alternating + sums.alternatingDerivative);
+    const C recessiveDerivative =
+        recessiveFactor * (expMinusZ * ((rate - 1.0) * sums.plain + sums.plainDerivative));
+    out.di = (dominantDerivative * prefactor) * shift + recessiveDerivative * prefactor;
+    return true;
+}
+
+// --- Power series -----------------------------------------------------------------------
+
+// I_nu(z) = sum_k t_k with t_k = (z/2)^(nu+2k) / (k! Gamma(nu+k+1)), t_k = t_(k-1) (z^2/4) /
+// (k (nu + k)) (DLMF 10.25.2), and I'_nu(z) = sum_k (nu + 2k) t_k / z. Re nu >= 0. False when
+// the terms cancel by more than kSeriesCancellation.
+bool PowerSeriesI(const C& nu, const C& z, IValues& out)
+{
+    constexpr int kMaxTerms = 1000;
+    constexpr double kTolerance = 1e-17;
+    // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double.
+    const LongComplex logHalfZ = std::log(Widen(z) * 0.5L);
+    const LongComplex nuLong = Widen(nu);
+    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaRightHalf(nuLong + 1.0L)));
+    const C q = 0.25 * (z * z);
+    const double qModulus = std::abs(q);
+    const bool realOrder = nu.imag() == 0;
+    C sum = t;
+    C derivativeSum = t * nu;
+    double moduli = Norm1(t);
+    double derivativeModuli = Norm1(derivativeSum);
+    for (int k = 1; k < kMaxTerms; ++k) {
+        const C nuPlusK = nu + double(k);
+        t = realOrder ? t * (q / (k * nuPlusK.real())) : Divide(t * q, double(k) * nuPlusK);
+        const C derivativeTerm = t * (nuPlusK + double(k));
+        sum += t;
+        derivativeSum += derivativeTerm;
+        moduli += Norm1(t);
+        derivativeModuli += Norm1(derivativeTerm);
+        const bool decreasing = k * std::abs(nuPlusK) > qModulus;
+        if (decreasing && Norm1(t) <= kTolerance * Norm1(sum) &&
+            Norm1(derivativeTerm) <= kTolerance * Norm1(derivativeSum))
+            break;
+    }
+    if (moduli > kSeriesCancellation * Norm1(sum)) return false;
+    if (derivativeModuli > kSeriesCancellation * Norm1(derivativeSum)) return false;
+    out.i = sum;
+    out.di = Divide(derivativeSum, z);
+    return true;
+}
+
+// --- K of order mu, |Re mu| <= 1/2 ------------------------------------------------------
+
+// Taylor coefficients of 1/Gamma(1 + x) about 0 (A&S 6.1.34 shifted; computed with mpmath
+// 1.3 to 22 digits): 1/Gamma(1 + x) = sum_m kReciprocalGamma[m] x^m.
+constexpr double kReciprocalGamma[30] = {
+    1.0,
+    0.5772156649015328606065,
+    -0.655878071520253881077,
+    -0.042002635034095235529,
+    0.1665386113822914895017,
+    -0.04219773455554433674821,
+    -0.009621971527876973562115,
+    0.007218943246663099542395,
+    -0.001165167591859065112114,
+    -0.0002152416741149509728157,
+    0.0001280502823881161861532,
+    -0.00002013485478078823865569,
+    -0.000001250493482142670657345,
+    0.000001133027231981695882374,
+    -2.05633841697760710345e-7,
+    6.116095104481415817862e-9,
+    5.002007644469222930056e-9,
+    -1.181274570487020144588e-9,
+    1.043426711691100510492e-10,
+    7.78226343990507125405e-12,
+    -3.696805618642205708188e-12,
+    5.100370287454475979015e-13,
+    -2.058326053566506783222e-14,
+    -5.34812253942301798237e-15,
+    1.226778628238260790159e-15,
+    -1.181259301697458769514e-16,
+    1.18669225475160033258e-18,
+    1.412380655318031781556e-18,
+    -2.298745684435370206592e-19,
+    1.714406321927337433384e-20,
+};
+
+// Temme's Gamma combinations: 1/Gamma(1 + mu), 1/Gamma(1 - mu),
+// gamma1 = (1/Gamma(1 - mu) - 1/Gamma(1 + mu)) / (2 mu) and
+// gamma2 = (1/Gamma(1 - mu) + 1/Gamma(1 + mu)) / 2.
+struct TemmeGammas {
+    C plus, minus, gamma1, gamma2;
+};
+
+TemmeGammas TemmeGammasOf(const C& mu)
+{
+    // The Taylor series converges fast enough for |mu| <= 1/2 (last term below 1e-20); past that
+    // the difference in gamma1 no longer cancels and the Gamma function itself is used.
+    constexpr double kTaylorModulus = 0.5;
+    TemmeGammas g;
+    if (std::abs(mu) <= kTaylorModulus) {
+        const C mu2 = mu * mu;
+        C even = kReciprocalGamma[28];
+        C odd = kReciprocalGamma[29];
+        for (int m = 26; m >= 0; m -= 2) {
+            even = even * mu2 + kReciprocalGamma[m];
+            odd = odd * mu2 + kReciprocalGamma[m + 1];
+        }
+        g.gamma1 = -odd;
+        g.gamma2 = even;
+        g.plus = even + mu * odd;
+        g.minus = even - mu * odd;
+        return g;
+    }
+    g.plus = ToStd(AccurateReciprocalGamma(FromStd(1.0 + mu)));
+    g.minus = ToStd(AccurateReciprocalGamma(FromStd(1.0 - mu)));
+    g.gamma1 = Divide(g.minus - g.plus, 2.0 * mu);
+    g.gamma2 = 0.5 * (g.minus + g.plus);
+    return g;
+}
+
+// x / sinh-like ratios that tend to 1 at 0: sinh(e)/e and (pi mu)/sin(pi mu).
+C SinhOverArgument(const C& e)
+{
+    if (std::abs(e) < 1e-4) return 1.0 + e * e / 6.0;
+    return std::sinh(e) / e;
+}
+
+// K_mu(z), K_(mu+1)(z) for |z| <= 2 by Temme's series (Numerical Recipes, bessik):
+// K_mu = sum_k c_k f_k, K_(mu+1) = (2/z) sum_k c_k (p_k - k f_k), c_k = (z^2/4)^k / k!.
+KPair TemmeK(const C& mu, const C& z)
+{
+    constexpr int kMaxTerms = 500;
+    constexpr double kTolerance = 1e-17;
+    const C halfZ = 0.5 * z;
+    const C piMu = kPi * mu;
+    const C fact = std::abs(piMu) < 1e-4 ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
+    const C d = -std::log(halfZ);
+    const C e = mu * d;
+    const TemmeGammas g = TemmeGammasOf(mu);
+    C f = fact * (g.gamma1 * std::cosh(e) + g.gamma2 * SinhOverArgument(e) * d);
+    C sum = f;
+    const C expE = std::exp(e);  // (z/2)^-mu
+    C p = Divide(0.5 * expE, g.plus);  // Gamma(1 + mu) (z/2)^-mu / 2
+    C q = Divide(C(0.5, 0.0), expE * g.minus);  // Gamma(1 - mu) (z/2)^mu / 2
+    C c = 1.0;
+    const C quarterZ2 = halfZ * halfZ;
+    const C mu2 = mu * mu;
+    C sum1 = p;
+    for (int i = 1; i < kMaxTerms; ++i) {
+        f = Divide(double(i) * f + p + q, double(i) * double(i) - mu2);
+        c *= quarterZ2 / double(i);
+        p = Divide(p, double(i) - mu);
+        q = Divide(q, double(i) + mu);
+        const C term = c * f;
+        sum += term;
+        const C term1 = c * (p - double(i) * f);
+        sum1 += term1;
+        if (Norm1(term) < kTolerance * Norm1(sum) && Norm1(term1) < kTolerance * Norm1(sum1)) break;
+    }
+    return {sum, Divide(2.0 * sum1, z)};
+}
+
+// K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
+// confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett).
+// False when it does not converge.
+bool SteedK(const C& mu, const C& z, KPair& out)
+{
+    const C mu2 = mu * mu;
+    C b = 2.0 * (1.0 + z);
+    C d = Reciprocal(b);
+    C h = d;
+    C delh = d;
+    C q1 = 0.0;
+    C q2 = 1.0;
+    const C a1 = 0.25 - mu2;
+    C q = a1;
+    C c = a1;
+    C a = -a1;
+    C s = 1.0 + q * delh;
+    bool converged = false;
+    for (int i = 2; i < kMaxFractionSteps; ++i) {
+        a -= 2.0 * (i - 1);
+        c = -a * c / double(i);
+        const C qNew = Divide(q1 - b * q2, a);
+        q1 = q2;
+        q2 = qNew;
+        q += c * qNew;
+        b += 2.0;
+        d = Reciprocal(b + a * d);
+        delh = (b * d - 1.0) * delh;
+        h += delh;
+        const C dels = q * delh;
+        s += dels;
+        if (Norm1(dels) < kFractionTolerance * Norm1(s)) {
+            converged = true;
+            break;
+        }
+    }
+    if (!converged) return false;
+    h = a1 * h;
+    // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
+    out.k = Divide(std::sqrt(kPi / (2.0 * z)) * std::exp(-z), s);
+    out.k1 = Divide(out.k * (mu + z + 0.5 - h), z);
+    return true;
+}
+
+// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0: K of the order reduced to
+// |Re mu| <= 1/2, then the forward recurrence. False when CF2 fails.
+bool KOfRightHalf(const C& nu, const C& z, KPair& out)
+{
+    const int n = static_cast<int>(std::floor(nu.real() + 0.5));
+    const C mu = nu - double(n);
+    KPair pair;
+    if (std::abs(z) <= kSeriesModulus) {
+        pair = TemmeK(mu, z);
+    } else if (!SteedK(mu, z, pair)) {
+        return false;
+    }
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    for (int j = 1; j <= n; ++j) {
+        const C next = pair.k + ((mu + double(j)) * twoOverZ) * pair.k1;
+        pair.k = pair.k1;
+        pair.k1 = next;
+    }
+    out = pair;
+    return true;
+}
+
+// --- I by the continued fraction and the Wronskian ----------------------------------------
+
+// I_(nu+1)(z) / I_nu(z) = 1 / (b_1 + 1 / (b_2 + ...)), b_k = 2(nu + k)/z (DLMF 10.33.1), by the
+// modified Lentz method. False when it does not converge.
+bool RatioCF1(const C& nu, const C& z, C& ratio)
+{
+    constexpr double kTiny = 1e-300;
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    C f = kTiny;
+    C cc = f;
+    C dd = 0.0;
+    for (int k = 1; k < kMaxFractionSteps; ++k) {
+        const C b = (nu + double(k)) * twoOverZ;
+        dd = b + dd;
+        if (dd == 0.0) dd = kTiny;
+        dd = Reciprocal(dd);
+        cc = b + Reciprocal(cc);
+        if (cc == 0.0) cc = kTiny;
+        const C delta = cc * dd;
+        f *= delta;
+        if (Norm1(delta - 1.0) < kFractionTolerance) {
+            ratio = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+// I_nu = 1 / (z (K_(nu+1) + r K_nu)) with r = I_(nu+1)/I_nu, and I'_nu = I_nu (r + nu/z)
+// (DLMF 10.28.2, 10.29.2). Re nu >= 0.
+bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out)
+{
+    C r;
+    if (!RatioCF1(nu, z, r)) return false;
+    out.i = Reciprocal(z * (k.k1 + r * k.k));
+    out.di = out.i * (r + Divide(nu, z));
+    return true;
+}
+
+// --- The right half plane ------------------------------------------------------------------
+
+// I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
+bool IOfRightHalf(const C& nu, const C& z, IValues& out)
+{
+    const double r = std::abs(z);
+    if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
+    if (nu.real() < 0) {
+        // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
+        // derivative with K'_a = -K_(a+1) + (a/z) K_a (DLMF 10.29.2).
+        const C a = -nu;
+        IValues positive;
+        if (!IOfRightHalf(a, z, positive)) return false;
+        const C sine = SinPi(a);
+        if (sine == 0.0) {
+            out = positive;
+            return true;
+        }
+        KPair k;
+        if (!KOfRightHalf(a, z, k)) return false;
+        const C factor = (2.0 / kPi) * sine;
+        out.i = positive.i + factor * k.k;
+        out.di = positive.di + factor * (Divide(a, z) * k.k - k.k1);
+        return true;
+    }
+    if ((r <= kSeriesModulus || std::fabs(z.imag()) <= kSeriesImaginaryPart) && PowerSeriesI(nu, z, out))
+        return true;
+    KPair k;
+    if (!KOfRightHalf(nu, z, k)) return false;
+    return WronskianI(nu, z, k, out);
+}
+
+// The continuation to Re z < 0: z = zeta e^(m pi i) with zeta = -z on the right half plane and
+// m = +1 when z lies on the upper half plane (a +0 imaginary part included), -1 below.
+double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0; }
+
+// I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
+// (DLMF 10.34.1), and dz = -dzeta.
+bool IValuesAt(const C& nu, const C& z, IValues& out)
+{
+    if (z.real() >= 0) return IOfRightHalf(nu, z, out);
+    const double m = ContinuationSign(z);
+    IValues right;
+    if (!IOfRightHalf(nu, -z, right)) return false;
+    const C factor = CisPi(m * nu);
+    out.i = factor * right.i;
+    out.di = -(factor * right.di);
+    return true;
+}
+
+// K_nu(z) anywhere but 0: K_nu = K_-nu (DLMF 10.27.3), and on Re z < 0
+// K_nu(zeta e^(m pi i)) = e^(-m nu pi i) K_nu(zeta) - m pi i I_nu(zeta) (DLMF 10.34.2).
+bool KAt(const C& nu, const C& z, C& out)
+{
+    const C order = nu.real() < 0 ? -nu : nu;
+    if (z.real() >= 0) {
+        KPair k;
+        if (!KOfRightHalf(order, z, k)) return false;
+        out = k.k;
+        return true;
+    }
+    const C zeta = -z;
+    const double m = ContinuationSign(z);
+    KPair k;
+    IValues i;
+    if (!KOfRightHalf(order, zeta, k) || !IOfRightHalf(order, zeta, i)) return false;
+    out = CisPi(-m * order) * k.k - C(0.0, m * kPi) * i.i;
+    return true;
+}
+
+// I_nu(0) and I'_nu(0) where they are finite: I_0(0) = 1; I_nu(0) = 0 for Re nu > 0 and the
+// negative whole orders; I'_nu(0) = (I_(nu-1)(0) + I_(nu+1)(0))/2. False elsewhere.
+bool IValuesAtZero(const C& nu, IValues& out)
+{
+    const auto valueAtZero = [](const C& order, C& value) {
+        const bool whole = order.imag() == 0 && order.real() == std::floor(order.real());
+        if (order == 0.0) {
+            value = 1.0;
+        } else if (order.real() > 0 || whole) {
+            value = 0.0;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    C below, at, above;
+    if (!valueAtZero(nu, at) || !valueAtZero(nu - 1.0, below) || !valueAtZero(nu + 1.0, above)) return false;
+    out = {at, 0.5 * (below + above)};
+    return true;
+}
+
+// I and I' at any point of the domain, or false.
+bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
+{
+    if (!InDomain(nu, z)) return false;
+    if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
+    return IValuesAt(ToStd(nu), ToStd(z), out);
+}
+
+// J_nu(w) = e^(i nu pi/2) I_nu(-iw) on -pi/2 <= ph w <= pi, e^(-i nu pi/2) I_nu(iw) on
+// -pi <= ph w < -pi/2 (DLMF 10.27.6), with J'_nu(w) = -i e^(i nu pi/2) I'_nu(-iw) or
+// i e^(-i nu pi/2) I'_nu(iw). A real order at a positive argument gives a real value.
+bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
+{
+    const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
+    const double s = thirdQuadrant ? -1.0 : 1.0;
+    const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, -w.re);  // -s i w
+    IValues i;
+    if (!EvaluateI(nu, z, i)) return false;
+    const C factor = CisPi(0.5 * s * ToStd(nu));
+    j = factor * i.i;
+    dj = C(0.0, -s) * (factor * i.di);
+    if (nu.im == 0 && w.im == 0 && w.re > 0) {
+        j.imag(0.0);
+        dj.imag(0.0);
+    }
+    return true;
+}
+
+}  // namespace
+
+Complex AccurateBesselI(const Complex& nu, const Complex& z)
+{
+    IValues v;
+    return EvaluateI(nu, z, v) ? FromStd(v.i) : Fault();
+}
+
+Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
+{
+    IValues v;
+    return EvaluateI(nu, z, v) ? FromStd(v.di) : Fault();
+}
+
+Complex AccurateBesselK(const Complex& nu, const Complex& z)
+{
+    if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
+    C k;
+    return KAt(ToStd(nu), ToStd(z), k) ? FromStd(k) : Fault();
+}
+
+Complex AccurateBesselJ(const Complex& nu, const Complex& z)
+{
+    C j, dj;
+    return EvaluateJ(nu, z, j, dj) ? FromStd(j) : Fault();
+}
+
+Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
+{
+    C j, dj;
+    return EvaluateJ(nu, z, j, dj) ? FromStd(dj) : Fault();
+}
+
+namespace {
+
+bool IsZero(const Complex& w) { return w.re == 0 && w.im == 0; }
+
+}  // namespace
+
+Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold)
+{
+    if (method == BesselMethod::Series) return BesselI(w, nu, z, threshold);
+    const Complex value = AccurateBesselI(nu, z);
+    return IsZero(w) ? value : value * Pow(z, w);
+}
+
+Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold)
+{
+    if (method == BesselMethod::Series) return BesselK(w, nu, z, threshold);
+    const Complex value = AccurateBesselK(nu, z);
+    return IsZero(w) ? value : value * Pow(z, w);
+}
+
+Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
+                          double threshold)
+{
+    if (method == BesselMethod::Series) return BesselIDerivative(w, nu, z, threshold);
+    IValues v;
+    if (!EvaluateI(nu, z, v)) return Fault();
+    if (IsZero(w)) return FromStd(v.di);
+    // d/dz [z^w I] = z^w (I' + (w/z) I)
+    return FromStd(v.di + Divide(ToStd(w), ToStd(z)) * v.i) * Pow(z, w);
+}
+
+Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold)
+{
+    if (method == BesselMethod::Series)
+        return Pow(ImaginaryUnit, nu) * BesselI(ComplexZero, nu, (-ImaginaryUnit) * z, threshold);
+    return AccurateBesselJ(nu, z);
+}
+
+}  // namespace trelok

@@ -1,0 +1,49 @@
+#pragma once
+// Accurate Bessel functions of complex order and complex argument, and the choice between them
+// and the specified method (core/Bessel.h) at run time.
+//
+// The accurate method chooses its algorithm by region (see BesselAccurate.cpp) so that every
+// value has a relative error of at most about 1e-13, or near a zero of the function at most
+// about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
+//
+// Domain: |Re nu| <= 20, |Im nu| <= 2 and 0 < |z| <= 1000, every part finite. (Larger imaginary
+// parts of the order, up to 10, are not reached yet: Steed's CF2 stops converging near the
+// imaginary axis and the reflection cancels; they are faults rather than inaccurate values.) Outside it the
+// functions return NaN and raise FE_INVALID, which EvaluateChecked reports as "Invalid floating
+// point operation"; they never return a silent wrong value. At z = 0 I, I' and J give their
+// limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole
+// order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN with FE_INVALID.
+// A value whose modulus lies beyond the double range overflows (FE_OVERFLOW, reported as
+// "Floating point overflow"): I for Re |z| above about 713, or K and I of a large order at
+// a tiny argument; a value below it underflows to 0, which is not a fault. Inside the domain no
+// other floating-point flag than underflow and inexact is raised.
+//
+// All functions are pure and thread-safe.
+#include "core/Complex.h"
+
+namespace trelok {
+
+// How the Bessel functions are evaluated: Accurate, the default of the pages and the
+// command-line tool, or Series, the specified method (power series with a Gamma per term below
+// the asymptotic threshold, large-argument expansions above it).
+enum class BesselMethod { Accurate, Series };
+
+// I_nu(z), K_nu(z), I'_nu(z) = dI_nu/dz, J_nu(z) and J'_nu(z) = dJ_nu/dz, principal branches.
+Complex AccurateBesselI(const Complex& nu, const Complex& z);
+Complex AccurateBesselK(const Complex& nu, const Complex& z);
+Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z);
+Complex AccurateBesselJ(const Complex& nu, const Complex& z);
+Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z);
+
+// z^w I_nu(z), z^w K_nu(z) and d/dz [z^w I_nu(z)] by the chosen method. The specified method
+// uses the threshold between its series and its expansions; the accurate one ignores it and
+// multiplies by z^w through the principal logarithm when w is not 0.
+Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold);
+Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold);
+Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
+                          double threshold);
+
+// J_nu(z) by the chosen method; the specified one is i^nu I_nu(-iz), as the Bessel page forms it.
+Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold);
+
+}  // namespace trelok

@@ -1,0 +1,126 @@
+#include "core/GammaAccurate.h"
+
+#include <cfenv>
+#include <cmath>
+#include <numbers>
+
+namespace trelok {
+
+namespace detail {
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+constexpr long double kHalfLogTwoPi = 0.918938533204672741780329736405617639861L;  // ln(2 pi) / 2
+
+// Stirling's series is used once |z| >= 17 (after shifting z upwards): with the ten terms below
+// its remainder is under 1e-20 for |ph z| <= pi/2 (DLMF 5.11.1, bound 5.11.3 with the sector
+// factor sec^20(ph z / 2) <= 2^10).
+constexpr long double kStirlingModulus = 17.0L;
+
+// B_2k / (2k (2k - 1)) for k = 1..10 (DLMF 5.11.1; Bernoulli numbers from DLMF Table 24.2.1).
+constexpr long double kStirling[10] = {
+    1.0L / 12.0L,        -1.0L / 360.0L, 1.0L / 1260.0L,       -1.0L / 1680.0L,      1.0L / 1188.0L,
+    -691.0L / 360360.0L, 1.0L / 156.0L,  -3617.0L / 122400.0L, 43867.0L / 244188.0L, -174611.0L / 125400.0L,
+};
+
+// sin(pi x) and cos(pi x) of a real x, reduced by the nearest half integer, which is exact.
+void SinCosPi(long double x, long double& s, long double& c)
+{
+    const long double halves = std::nearbyint(2.0L * x);
+    const long double r = x - 0.5L * halves;  // |r| <= 1/4, exact
+    const long double sr = std::sin(kPi * r);
+    const long double cr = std::cos(kPi * r);
+    const long long quarter = static_cast<long long>(std::fmod(halves, 4.0L) + 4.0L) % 4;
+    switch (quarter) {
+    case 0:
+        s = sr, c = cr;
+        break;
+    case 1:
+        s = cr, c = -sr;
+        break;
+    case 2:
+        s = -sr, c = -cr;
+        break;
+    default:
+        s = -cr, c = sr;
+        break;
+    }
+}
+
+}  // namespace
+
+LongComplex SinPi(const LongComplex& z)
+{
+    long double s, c;
+    SinCosPi(z.real(), s, c);
+    const long double y = kPi * z.imag();
+    return {s * std::cosh(y), c * std::sinh(y)};
+}
+
+LongComplex CosPi(const LongComplex& z)
+{
+    long double s, c;
+    SinCosPi(z.real(), s, c);
+    const long double y = kPi * z.imag();
+    return {c * std::cosh(y), -s * std::sinh(y)};
+}
+
+// ln Gamma(z) = ln Gamma(z + m) - ln(z (z + 1) ... (z + m - 1)), the shift m making |z + m| >= 17;
+// ln Gamma(w) = (w - 1/2) ln w - w + ln(2 pi)/2 + sum_k B_2k / (2k (2k-1) w^(2k-1))  (DLMF 5.11.1).
+LongComplex LogGammaRightHalf(LongComplex z)
+{
+    LongComplex product(1.0L, 0.0L);
+    bool shifted = false;
+    while (std::abs(z) < kStirlingModulus) {
+        product *= z;
+        z += 1.0L;
+        shifted = true;
+    }
+    const LongComplex inverse = 1.0L / z;
+    const LongComplex inverseSquared = inverse * inverse;
+    LongComplex series = kStirling[9];
+    for (int k = 8; k >= 0; --k) series = series * inverseSquared + kStirling[k];
+    LongComplex result = (z - 0.5L) * std::log(z) - z + kHalfLogTwoPi + series * inverse;
+    if (shifted) result -= std::log(product);
+    return result;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::LongComplex;
+
+Complex ToComplex(const LongComplex& z)
+{
+    return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
+}
+
+// 1/Gamma(z) in long double: exp(-ln Gamma(z)) on Re z >= 1/2, and sin(pi z) Gamma(1 - z) / pi
+// on the left (DLMF 5.5.3).
+LongComplex ReciprocalGammaLong(const LongComplex& z)
+{
+    if (z.real() >= 0.5L) return std::exp(-detail::LogGammaRightHalf(z));
+    const LongComplex s = detail::SinPi(z);
+    return s * std::exp(detail::LogGammaRightHalf(1.0L - z)) / std::numbers::pi_v<long double>;
+}
+
+}  // namespace
+
+Complex AccurateReciprocalGamma(const Complex& z) { return ToComplex(ReciprocalGammaLong({z.re, z.im})); }
+
+Complex AccurateGamma(const Complex& z)
+{
+    const LongComplex zl(z.re, z.im);
+    if (zl.real() >= 0.5L) return ToComplex(std::exp(detail::LogGammaRightHalf(zl)));
+    const LongComplex s = detail::SinPi(zl);
+    if (s == 0.0L) {
+        std::feraiseexcept(FE_DIVBYZERO);
+        return {HUGE_VAL, 0.0};
+    }
+    // Gamma(z) = pi / (sin(pi z) Gamma(1 - z))  (DLMF 5.5.3)
+    return ToComplex(std::numbers::pi_v<long double> / (s * std::exp(detail::LogGammaRightHalf(1.0L - zl))));
+}
+
+}  // namespace trelok

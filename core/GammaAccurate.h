@@ -1,0 +1,33 @@
+#pragma once
+// The Gamma function of a complex argument to full double precision, for the accurate Bessel
+// functions. ComplexGamma (core/Gamma.h) keeps its six-term form; this is a separate function.
+#include <complex>
+
+#include "core/Complex.h"
+
+namespace trelok {
+
+// Gamma(z), relative error about 1e-16 (Stirling's series after an upward shift, in long double;
+// the reflection formula on Re z < 1/2). At the poles z = 0, -1, -2, ... the result is an
+// infinity and FE_DIVBYZERO is raised.
+Complex AccurateGamma(const Complex& z);
+
+// 1/Gamma(z), an entire function: exactly 0 at the poles of Gamma.
+Complex AccurateReciprocalGamma(const Complex& z);
+
+namespace detail {
+
+using LongComplex = std::complex<long double>;
+
+// A logarithm of Gamma(z) for Re z >= 1/2 (the principal branch is not guaranteed: its
+// imaginary part may differ from it by a multiple of 2 pi, which exp does not see).
+LongComplex LogGammaRightHalf(LongComplex z);
+
+// sin(pi z) and cos(pi z) with the argument reduced exactly, so that both vanish exactly at
+// their zeros on the real axis.
+LongComplex SinPi(const LongComplex& z);
+LongComplex CosPi(const LongComplex& z);
+
+}  // namespace detail
+
+}  // namespace trelok

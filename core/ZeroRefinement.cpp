@@ -1,0 +1,110 @@
+#include "core/ZeroRefinement.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/BesselAccurate.h"
+
+namespace trelok {
+
+namespace {
+
+// At a true zero the final bracket's values are of the size |f'| 1e-14 x, far below this
+// fraction of the envelope; across a jump they are of the size of the function.
+constexpr double kJumpFraction = 1e-8;
+
+bool SameSign(double u, double v) { return std::signbit(u) == std::signbit(v); }
+
+}  // namespace
+
+RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
+                                const std::function<double(double)>& envelope, double a, double b)
+{
+    constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+    double fa = f(a);
+    double fb = f(b);
+    if (fa == 0) return {ZeroOutcome::Zero, a};
+    if (fb == 0) return {ZeroOutcome::Zero, b};
+    if (!(std::isfinite(fa) && std::isfinite(fb)) || SameSign(fa, fb)) return {ZeroOutcome::NoSignChange, b};
+    double c = a;
+    double fc = fa;
+    double d = b - a;
+    double e = d;
+    for (;;) {
+        if (SameSign(fb, fc)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b, b = c, c = a;
+            fa = fb, fb = fc, fc = fa;
+        }
+        // Brent's tolerance 2 eps |b| + t with t a quarter of the wanted relative width, so that
+        // the final |b - zero| stays within kZeroRelativeTolerance |zero|.
+        const double tol = 2.0 * kEpsilon * std::fabs(b) + 0.25 * kZeroRelativeTolerance * std::fabs(b);
+        const double m = 0.5 * (c - b);
+        if (fb == 0) return {ZeroOutcome::Zero, b};
+        if (std::fabs(m) <= tol) break;
+        if (std::fabs(e) < tol || std::fabs(fa) <= std::fabs(fb)) {
+            d = e = m;  // bisection
+        } else {
+            const double s = fb / fa;
+            double p, q;
+            if (a == c) {  // secant
+                p = 2.0 * m * s;
+                q = 1.0 - s;
+            } else {  // inverse quadratic interpolation
+                const double qa = fa / fc;
+                const double r = fb / fc;
+                p = s * (2.0 * m * qa * (qa - r) - (b - a) * (r - 1.0));
+                q = (qa - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0) {
+                q = -q;
+            } else {
+                p = -p;
+            }
+            if (2.0 * p < 3.0 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * e * q)) {
+                e = d;
+                d = p / q;
+            } else {
+                d = e = m;
+            }
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tol ? d : (m > 0 ? tol : -tol);
+        fb = f(b);
+        if (!std::isfinite(fb)) return {ZeroOutcome::NoSignChange, b};
+    }
+    const double scale = envelope(b);
+    if (std::fmin(std::fabs(fb), std::fabs(fc)) > kJumpFraction * scale) return {ZeroOutcome::Jump, b};
+    return {ZeroOutcome::Zero, b};
+}
+
+RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b)
+{
+    const Complex order(nu, 0.0);
+    const auto function = [&](double x) {
+        const Complex at(x, 0.0);
+        return kind == BesselZeroKind::Function ? AccurateBesselJ(order, at).re
+                                                : AccurateBesselJDerivative(order, at).re;
+    };
+    // sqrt(J^2 + Y^2) = |H1_nu(x)| = (2/pi) |K_nu(-ix)| (DLMF 10.27.8), and for the derivative
+    // (2/pi) |K'_nu(-ix)| with K'_nu = -K_(nu-1) - (nu/z) K_nu = -K_(nu+1) + (nu/z) K_nu
+    // (DLMF 10.29.2), the neighbour order taken towards 0 so that it stays in the domain.
+    const auto envelope = [&](double x) {
+        const Complex z(0.0, -x);
+        const Complex k = AccurateBesselK(order, z);
+        if (kind == BesselZeroKind::Function) return (2.0 / std::numbers::pi) * Abs(k);
+        const double step = nu >= 0 ? -1.0 : 1.0;
+        const Complex neighbour = AccurateBesselK(Complex(nu + step, 0.0), z);
+        const Complex derivative = step * ((order / z) * k) - neighbour;  // -K_(nu+step) + step (nu/z) K_nu
+        return (2.0 / std::numbers::pi) * Abs(derivative);
+    };
+    return RefineBracketedZero(function, envelope, a, b);
+}
+
+}  // namespace trelok

@@ -1,0 +1,42 @@
+#pragma once
+// Refinement of a bracketed zero of J_nu(x) or J'_nu(x) (real order, real x >= 0) to full
+// precision, on the accurately computed function. No Qt.
+//
+// A zero scan finds brackets [a, b] where sampled values change sign and passes each one here.
+// The refinement evaluates the accurate J (or J') at the ends and refines by Brent's method to
+// a relative width of 1e-14. It reports no zero where the accurate function does not change
+// sign over the bracket, and a jump where it does but its value on both sides of the final
+// bracket is not small against the envelope sqrt(J^2 + Y^2) (a pole-free jump, which J and J'
+// never have, but a function passed to RefineBracketedZero may).
+#include <functional>
+
+namespace trelok {
+
+// Which function's zeros: J_nu(x) or its derivative dJ_nu/dx.
+enum class BesselZeroKind { Function, Derivative };
+
+enum class ZeroOutcome {
+    Zero,  // x holds the zero
+    NoSignChange,  // the function has the same sign at both ends: no zero in the bracket
+    Jump,  // a sign change without a small value: a jump, not a zero
+};
+
+struct RefinedZero {
+    ZeroOutcome outcome = ZeroOutcome::NoSignChange;
+    double x = 0.0;  // the zero when outcome is Zero, else the point where the search ended
+};
+
+// The relative precision the refinement reaches: |x - zero| <= 1e-14 |zero|.
+inline constexpr double kZeroRelativeTolerance = 1e-14;
+
+// The zero of f in [a, b] by Brent's method (R. P. Brent, Algorithms for Minimization without
+// Derivatives, 1973, ch. 4, procedure zero). envelope(x) > 0 is the size of f near x: a sign
+// change whose two sides both exceed 1e-8 envelope is a jump. a < b.
+RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
+                                const std::function<double(double)>& envelope, double a, double b);
+
+// The zero of J_nu (kind Function) or J'_nu (kind Derivative) in [a, b], 0 <= a < b, real nu
+// with |nu| <= 20, both evaluated by the accurate method. Thread-safe.
+RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b);
+
+}  // namespace trelok

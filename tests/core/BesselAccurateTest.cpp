@@ -1,0 +1,382 @@
+// The accurate method against Arb over pseudo-random points of every region of the domain, a
+// table of published values, the half-plane and order continuations, the domain's edge and the
+// choice of method.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Bessel.h"
+#include "core/BesselAccurate.h"
+#include "core/FloatingPointFault.h"
+#include "tests/core/ArbReference.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace trelok {
+namespace {
+
+using test::ArbFunction;
+using test::ArbValue;
+using test::Distance;
+
+constexpr double kPi = std::numbers::pi;
+// The accuracy the accurate method promises, relative to the function or, near its zeros, to
+// its envelope.
+constexpr double kAccuracy = 1e-13;
+
+struct Sample {
+    Complex nu, z;
+};
+
+using Rng = std::mt19937_64;
+
+double Uniform(Rng& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+double LogUniform(Rng& rng, double lo, double hi)
+{
+    return std::exp(Uniform(rng, std::log(lo), std::log(hi)));
+}
+
+// Orders over the domain: a quarter whole orders 0..20 (the pages' kind), a quarter real orders,
+// half complex ones, each with either sign of the real part.
+Complex DrawOrder(Rng& rng)
+{
+    const double kind = Uniform(rng, 0.0, 1.0);
+    if (kind < 0.25) return {std::floor(Uniform(rng, 0.0, 21.0)), 0.0};
+    if (kind < 0.5) return {Uniform(rng, -20.0, 20.0), 0.0};
+    return {Uniform(rng, -20.0, 20.0), Uniform(rng, -2.0, 2.0)};  // the supported |Im nu| <= 2
+}
+
+Complex Polar(double r, double phase) { return {r * std::cos(phase), r * std::sin(phase)}; }
+
+// Beyond |Re z| = 700 the values of I and K leave the double range (overflow or numbers below
+// the normal range), so the random points stay inside it.
+constexpr double kMaxRealPart = 700.0;
+
+struct Region {
+    const char* name;
+    int count;
+    std::function<Complex(Rng&)> argument;
+};
+
+const Region kRegions[] = {
+    {"|z| <= 2", 400, [](Rng& rng) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
+    {"2 < |z| < 80, |Im z| <= 3", 400,
+     [](Rng& rng) {
+         return Complex(Uniform(rng, 2.0, 80.0) * (Uniform(rng, 0, 1) < 0.5 ? 1 : -1), Uniform(rng, -3, 3));
+     }},
+    {"2 < |z| < 80, off the real axis", 500,
+     [](Rng& rng) {
+         const double phase = Uniform(rng, 0.1, kPi - 0.1);
+         return Polar(Uniform(rng, 2.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
+     }},
+    {"imaginary axis up to 1000", 300,
+     [](Rng& rng) {
+         return Complex(0.0, LogUniform(rng, 0.5, 1000.0) * (Uniform(rng, 0, 1) < 0.5 ? 1 : -1));
+     }},
+    {"diagonal x(1 + i), x(1 - i)", 300,
+     [](Rng& rng) {
+         const double x = LogUniform(rng, 0.5, kMaxRealPart);
+         return Complex(x, Uniform(rng, 0, 1) < 0.5 ? x : -x);
+     }},
+    {"80 <= |z| <= 1000", 400,
+     [](Rng& rng) {
+         for (;;) {
+             const Complex z = Polar(LogUniform(rng, 80.0, 1000.0), Uniform(rng, -kPi, kPi));
+             if (std::fabs(z.re) <= kMaxRealPart) return z;
+         }
+     }},
+};
+
+// The size against which an error is measured: the function's modulus away from its zeros and
+// the envelope near them.
+double IScale(const Complex& nu, const Complex& z, const Complex& i)
+{
+    return Abs(i) + Abs(ArbValue(ArbFunction::K, nu, z)) / kPi;
+}
+double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
+{
+    return Abs(di) + Abs(ArbValue(ArbFunction::K, nu, z, true)) / kPi;
+}
+// K is recessive on the right half plane and has no zeros there for real orders; on the left
+// half plane it holds pi i I_nu(-z) (DLMF 10.34.2), whose envelope it takes.
+double KScale(const Complex& nu, const Complex& z, const Complex& k)
+{
+    if (z.re >= 0) return Abs(k);
+    return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
+}
+double JScale(const Complex& nu, const Complex& z, const Complex& j)
+{
+    return Abs(j) + Abs(ArbValue(ArbFunction::Y, nu, z));
+}
+
+struct Function {
+    const char* name;
+    std::function<Complex(const Complex&, const Complex&)> accurate;
+    std::function<Complex(const Complex&, const Complex&)> reference;
+    std::function<double(const Complex&, const Complex&, const Complex&)> scale;
+};
+
+const Function kFunctions[] = {
+    {"I", AccurateBesselI,
+     [](const Complex& nu, const Complex& z) { return ArbValue(ArbFunction::I, nu, z); }, IScale},
+    {"K", AccurateBesselK,
+     [](const Complex& nu, const Complex& z) { return ArbValue(ArbFunction::K, nu, z); }, KScale},
+    {"I'", AccurateBesselIDerivative,
+     [](const Complex& nu, const Complex& z) { return ArbValue(ArbFunction::I, nu, z, true); },
+     IDerivativeScale},
+    {"J", AccurateBesselJ,
+     [](const Complex& nu, const Complex& z) { return ArbValue(ArbFunction::J, nu, z); }, JScale},
+};
+
+// Complex orders give K_nu zeros on the right half plane (for |Im nu| > |z|, where K oscillates);
+// there the error is measured against the larger of |K| at z and at conj-order, which bounds its
+// oscillation.
+bool ComplexOrderKZeroRegion(const Function& f, const Sample& s)
+{
+    return std::string(f.name) == "K" && s.nu.im != 0 && s.z.re >= 0 && Abs(s.z) < std::fabs(s.nu.im) + 2.0;
+}
+
+struct Errors {
+    std::vector<double> values;
+    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
+    double Median()
+    {
+        if (values.empty()) return 0.0;
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+};
+
+TEST(AccurateBessel, AgreesWithArbInEveryRegion)
+{
+    Rng rng(20240611);
+    for (const Region& region : kRegions) {
+        std::vector<Sample> samples;
+        for (int n = 0; n < region.count; ++n) {
+            const Complex nu = DrawOrder(rng);
+            samples.push_back({nu, region.argument(rng)});
+        }
+        for (const Function& f : kFunctions) {
+            Errors errors;
+            int failures = 0;
+            for (const Sample& s : samples) {
+                // J_nu(z) grows like e^|Im z| and leaves the double range beyond |Im z| = 700.
+                if (std::string(f.name) == "J" && std::fabs(s.z.im) > kMaxRealPart) continue;
+                const Complex value = f.accurate(s.nu, s.z);
+                const Complex reference = f.reference(s.nu, s.z);
+                double scale = f.scale(s.nu, s.z, reference);
+                if (ComplexOrderKZeroRegion(f, s)) {
+                    const Complex other = ArbValue(ArbFunction::K, {s.nu.re, -s.nu.im}, s.z);
+                    scale = std::max(scale, Abs(other));
+                }
+                const double error = Distance(value, reference, scale);
+                errors.values.push_back(std::isnan(error) ? 1.0 : error);
+                if (!(error <= kAccuracy) && ++failures <= 5) {
+                    ADD_FAILURE() << region.name << ": " << f.name << "_nu(z), nu=" << Show(s.nu)
+                                  << " z=" << Show(s.z) << ": got " << Show(value) << ", Arb "
+                                  << Show(reference) << ", error " << error << " of the scale " << scale;
+                }
+            }
+            std::printf("[ accuracy ] %-34s %-3s max %.1e median %.1e over %zu points\n", region.name, f.name,
+                        errors.Max(), errors.Median(), errors.values.size());
+        }
+    }
+}
+
+// The arguments the Bessel page evaluates: J_n(x), I_n(ix), K_n(ix), I'_n(ix), I_n(x + ix),
+// K_n(x + ix) for whole orders 0 to 20 and x up to 1000 (700 on the diagonal, where I_n leaves
+// the double range beyond), and J_nu(x) of real orders.
+TEST(AccurateBessel, PageFamiliesAgreeWithArb)
+{
+    Rng rng(7);
+    int failures = 0;
+    double worst = 0.0;
+    for (int n = 0; n < 600; ++n) {
+        const double order = n % 3 == 0 ? Uniform(rng, -20.0, 20.0) : std::floor(Uniform(rng, 0.0, 21.0));
+        const Complex nu(order, 0.0);
+        const double x = LogUniform(rng, 0.05, 1000.0);
+        const double xd = std::min(x, kMaxRealPart);
+        const struct {
+            const char* name;
+            Complex value, reference;
+            double scale;
+        } cases[] = {
+            {"J(x)", AccurateBesselJ(nu, {x, 0.0}), ArbValue(ArbFunction::J, nu, {x, 0.0}),
+             Abs(ArbValue(ArbFunction::J, nu, {x, 0.0})) + Abs(ArbValue(ArbFunction::Y, nu, {x, 0.0}))},
+            {"I(ix)", AccurateBesselI(nu, {0.0, x}), ArbValue(ArbFunction::I, nu, {0.0, x}),
+             IScale(nu, {0.0, x}, ArbValue(ArbFunction::I, nu, {0.0, x}))},
+            {"K(ix)", AccurateBesselK(nu, {0.0, x}), ArbValue(ArbFunction::K, nu, {0.0, x}),
+             Abs(ArbValue(ArbFunction::K, nu, {0.0, x}))},
+            {"I'(ix)", AccurateBesselIDerivative(nu, {0.0, x}), ArbValue(ArbFunction::I, nu, {0.0, x}, true),
+             IDerivativeScale(nu, {0.0, x}, ArbValue(ArbFunction::I, nu, {0.0, x}, true))},
+            {"I(x+ix)", AccurateBesselI(nu, {xd, xd}), ArbValue(ArbFunction::I, nu, {xd, xd}),
+             IScale(nu, {xd, xd}, ArbValue(ArbFunction::I, nu, {xd, xd}))},
+            {"K(x+ix)", AccurateBesselK(nu, {xd, xd}), ArbValue(ArbFunction::K, nu, {xd, xd}),
+             Abs(ArbValue(ArbFunction::K, nu, {xd, xd}))},
+        };
+        for (const auto& c : cases) {
+            const double error = Distance(c.value, c.reference, c.scale);
+            worst = std::max(worst, std::isnan(error) ? 1.0 : error);
+            if (!(error <= kAccuracy) && ++failures <= 10) {
+                ADD_FAILURE() << c.name << " nu=" << order << " x=" << x << ": got " << Show(c.value)
+                              << ", Arb " << Show(c.reference) << ", error " << error;
+            }
+        }
+    }
+    std::printf("[ accuracy ] page families: max %.1e\n", worst);
+}
+
+// Abramowitz and Stegun, Tables 9.1 (J_0, J_1) and 9.8 (I and K, tabulated there scaled by
+// e^-x and e^x), to 16 digits; and the values the issue quotes as wrong in the specified method.
+TEST(AccurateBessel, PublishedValues)
+{
+    const struct {
+        const char* name;
+        Complex value;
+        double expected;
+    } cases[] = {
+        {"J0(1)", AccurateBesselJ({0, 0}, {1, 0}), 0.7651976865579666},
+        {"J1(1)", AccurateBesselJ({1, 0}, {1, 0}), 0.4400505857449335},
+        {"J0(2)", AccurateBesselJ({0, 0}, {2, 0}), 0.2238907791412357},
+        {"J1(5)", AccurateBesselJ({1, 0}, {5, 0}), -0.3275791375914652},
+        {"J0(10)", AccurateBesselJ({0, 0}, {10, 0}), -0.2459357644513483},
+        {"J1(10)", AccurateBesselJ({1, 0}, {10, 0}), 0.04347274616886144},
+        {"I0(1)", AccurateBesselI({0, 0}, {1, 0}), 1.266065877752008},
+        {"I1(2)", AccurateBesselI({1, 0}, {2, 0}), 1.590636854637329},
+        {"I0(10)", AccurateBesselI({0, 0}, {10, 0}), 2815.716628466254},
+        {"K0(1)", AccurateBesselK({0, 0}, {1, 0}), 0.4210244382407083},
+        {"K1(2)", AccurateBesselK({1, 0}, {2, 0}), 0.1398658818165224},
+        {"K0(5)", AccurateBesselK({0, 0}, {5, 0}), 0.003691098334042594},
+        {"K1(10)", AccurateBesselK({1, 0}, {10, 0}), 1.864877345382558e-05},
+        // mpmath 1.3 at 20 digits: K0(30), J0(27.5), J10(35).
+        {"K0(30)", AccurateBesselK({0, 0}, {30, 0}), 2.1324774964630564e-14},
+        {"J0(27.5)", AccurateBesselJ({0, 0}, {27.5, 0}), -9.922289050674052e-4},
+        {"J10(35)", AccurateBesselJ({10, 0}, {35, 0}), 0.06354639134396284},
+    };
+    for (const auto& c : cases) {
+        // The tables' last digit, and near the zero of J0 at 27.5 the envelope's rounding.
+        EXPECT_LT(std::fabs(c.value.re - c.expected), 1e-14 * std::fabs(c.expected) + 1e-16)
+            << c.name << ": " << Show(c.value);
+        EXPECT_EQ(c.value.im, 0.0) << c.name;
+    }
+}
+
+// Whole orders give real values on the real axis, and values with one vanishing part on the
+// imaginary axis: I_n(ix) = i^n J_n(x) (DLMF 10.27.6).
+TEST(AccurateBessel, SymmetriesOfWholeOrders)
+{
+    for (int n = 0; n <= 20; ++n) {
+        for (const double x : {0.5, 3.0, 17.0, 45.0, 300.0}) {
+            const Complex i = AccurateBesselI({double(n), 0.0}, {0.0, x});
+            const double vanishing = n % 2 == 0 ? i.im : i.re;
+            const double envelope = Abs(i) + Abs(AccurateBesselK({double(n), 0.0}, {0.0, x})) / kPi;
+            EXPECT_LE(std::fabs(vanishing), 1e-14 * envelope) << "I_" << n << "(" << x << "i) " << Show(i);
+            const Complex minus = AccurateBesselI({double(-n), 0.0}, {x, 0.0});
+            const Complex plus = AccurateBesselI({double(n), 0.0}, {x, 0.0});
+            EXPECT_LE(Distance(minus, plus, Abs(plus)), 1e-15) << "I_-n = I_n, n=" << n << " x=" << x;
+        }
+    }
+}
+
+TEST(AccurateBessel, ZeroArgumentGivesTheLimitOrAFault)
+{
+    EXPECT_EQ(AccurateBesselI({0, 0}, {0, 0}), Complex(1.0, 0.0));
+    EXPECT_EQ(AccurateBesselI({3, 0}, {0, 0}), Complex(0.0, 0.0));
+    EXPECT_EQ(AccurateBesselJ({0, 0}, {0, 0}), Complex(1.0, 0.0));
+    EXPECT_EQ(AccurateBesselJ({2.5, 0}, {0, 0}), Complex(0.0, 0.0));
+    EXPECT_EQ(AccurateBesselIDerivative({1, 0}, {0, 0}), Complex(0.5, 0.0));
+    for (const Complex& nu : {Complex(0, 0), Complex(-0.5, 0), Complex(0, 1)}) {
+        const auto k = EvaluateChecked([&] { return AccurateBesselK(nu, {0, 0}); });
+        EXPECT_EQ(k.fault, "Invalid floating point operation") << "K at 0, nu=" << Show(nu);
+    }
+    const auto i = EvaluateChecked([] { return AccurateBesselI({-0.5, 0}, {0, 0}); });
+    EXPECT_EQ(i.fault, "Invalid floating point operation");
+}
+
+// Outside the domain the value is a fault, never a silent number.
+TEST(AccurateBessel, OutsideTheDomainIsAFault)
+{
+    const Sample outside[] = {
+        {{20.5, 0.0}, {1.0, 0.0}},   {{1000.0, 0.0}, {1.0, 0.0}}, {{0.0, 2.5}, {1.0, 0.0}},
+        {{1.0, 0.0}, {1000.5, 0.0}}, {{1.0, 0.0}, {0.0, 2000.0}}, {{1.0, 0.0}, {NAN, 0.0}},
+    };
+    for (const Sample& s : outside) {
+        for (const auto& f : kFunctions) {
+            const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
+            EXPECT_EQ(checked.fault, "Invalid floating point operation")
+                << f.name << " nu=" << Show(s.nu) << " z=" << Show(s.z) << " gave " << Show(checked.value);
+        }
+    }
+}
+
+// The pages detect faults by the sticky flags: inside the domain no flag but underflow and
+// inexact may be raised, also where values underflow to 0.
+TEST(AccurateBessel, RaisesNoFaultFlagInsideTheDomain)
+{
+    Rng rng(99);
+    for (const Region& region : kRegions) {
+        for (int n = 0; n < 300; ++n) {
+            const Complex nu = DrawOrder(rng);
+            const Complex z = region.argument(rng);
+            // J_nu(z) and J'_nu(z) overflow, rightly, beyond |Im z| = 700.
+            const bool jInRange = std::fabs(z.im) <= kMaxRealPart;
+            for (const Function& f : kFunctions) {
+                if (std::string(f.name) == "J" && !jInRange) continue;
+                const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                EXPECT_EQ(checked.fault, "") << f.name << " nu=" << Show(nu) << " z=" << Show(z);
+            }
+            if (!jInRange) continue;
+            const auto derivative = EvaluateChecked([&] { return AccurateBesselJDerivative(nu, z); });
+            EXPECT_EQ(derivative.fault, "") << "J' nu=" << Show(nu) << " z=" << Show(z);
+        }
+    }
+    const auto tiny = EvaluateChecked([] { return AccurateBesselK({0.0, 0.0}, {700.0, 0.0}); });
+    EXPECT_EQ(tiny.fault, "");
+    const auto huge = EvaluateChecked([] { return AccurateBesselI({0.0, 0.0}, {720.0, 0.0}); });
+    EXPECT_EQ(huge.fault, "Floating point overflow");
+}
+
+// w multiplies by z^w through the principal branch; the derivative of z^w I follows the product
+// rule.
+TEST(AccurateBessel, PowerFactor)
+{
+    const Complex w(0.5, 0.25), nu(1.5, 0.5), z(-3.0, 2.0);
+    const Complex zw = Pow(z, w);
+    const Complex i = AccurateBesselI(nu, z);
+    EXPECT_LT(Distance(BesselI(BesselMethod::Accurate, w, nu, z, 30.0), i * zw, Abs(i * zw)), 1e-15);
+    const Complex k = AccurateBesselK(nu, z);
+    EXPECT_LT(Distance(BesselK(BesselMethod::Accurate, w, nu, z, 30.0), k * zw, Abs(k * zw)), 1e-15);
+    const Complex expected = (AccurateBesselIDerivative(nu, z) + (w / z) * i) * zw;
+    EXPECT_LT(Distance(BesselIDerivative(BesselMethod::Accurate, w, nu, z, 30.0), expected, Abs(expected)),
+              1e-15);
+}
+
+// The series method is the specified one, bit for bit; J by it is i^nu I_nu(-ix).
+TEST(AccurateBessel, SeriesMethodIsTheSpecifiedOne)
+{
+    for (const double threshold : {10.0, 30.0}) {
+        for (const Complex& z :
+             {Complex(5.0, 0.0), Complex(0.0, 25.0), Complex(20.0, 20.0), Complex(0.0, -40.0)}) {
+            for (const Complex& nu : {Complex(0.0, 0.0), Complex(3.0, 0.0), Complex(2.5, 0.5)}) {
+                const Complex w(0.0, 0.0);
+                EXPECT_TRUE(test::Identical(BesselI(BesselMethod::Series, w, nu, z, threshold),
+                                            BesselI(w, nu, z, threshold)));
+                EXPECT_TRUE(test::Identical(BesselK(BesselMethod::Series, w, nu, z, threshold),
+                                            BesselK(w, nu, z, threshold)));
+                EXPECT_TRUE(test::Identical(BesselIDerivative(BesselMethod::Series, w, nu, z, threshold),
+                                            BesselIDerivative(w, nu, z, threshold)));
+                const Complex j = Pow(ImaginaryUnit, nu) * BesselI(w, nu, (-ImaginaryUnit) * z, threshold);
+                EXPECT_TRUE(test::Identical(BesselJ(BesselMethod::Series, nu, z, threshold), j));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trelok

@@ -1,0 +1,74 @@
+// Zeros of J_nu and J'_nu refined on the accurate function; a sign change without a zero.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/ZeroRefinement.h"
+
+namespace trelok {
+namespace {
+
+// mpmath 1.3 besseljzero at 25 digits, agreeing with A&S Table 9.5 where it tabulates them:
+// {nu, kind, zero}.
+const struct {
+    double nu;
+    BesselZeroKind kind;
+    double zero;
+} kZeros[] = {
+    {0.0, BesselZeroKind::Function, 2.4048255576957728},
+    {0.0, BesselZeroKind::Function, 5.5200781102863106},
+    {0.0, BesselZeroKind::Function, 30.634606468431975},
+    {0.0, BesselZeroKind::Derivative, 3.8317059702075123},
+    {1.0, BesselZeroKind::Function, 3.8317059702075123},
+    {1.0, BesselZeroKind::Function, 32.189679910974404},
+    {1.0, BesselZeroKind::Derivative, 1.8411837813406593},
+    {1.0, BesselZeroKind::Derivative, 8.5363163663462858},
+    {2.5, BesselZeroKind::Function, 5.7634591968945498},
+    {2.5, BesselZeroKind::Function, 34.470488331284989},
+    {2.5, BesselZeroKind::Derivative, 3.6327973198317625},
+    {5.0, BesselZeroKind::Function, 8.771483815959954},
+    {5.0, BesselZeroKind::Function, 38.159868561967132},
+    {5.0, BesselZeroKind::Derivative, 6.4156163757002403},
+    {5.0, BesselZeroKind::Derivative, 13.9871886301403},
+    {10.0, BesselZeroKind::Function, 14.475500686554541},
+    {10.0, BesselZeroKind::Function, 45.231574103535045},
+    {10.0, BesselZeroKind::Derivative, 11.770876674955582},
+    {10.0, BesselZeroKind::Derivative, 20.223031412681701},
+};
+
+TEST(ZeroRefinement, BesselZerosToFullPrecision)
+{
+    for (const auto& c : kZeros) {
+        // Brackets off-centre on either side, as a scan's sampling leaves them.
+        for (const double shift : {-0.21, 0.13}) {
+            const RefinedZero r = RefineBesselJZero(c.nu, c.kind, c.zero - 0.3 + shift, c.zero + 0.3 + shift);
+            const char* kind = c.kind == BesselZeroKind::Function ? "J" : "J'";
+            ASSERT_EQ(r.outcome, ZeroOutcome::Zero) << kind << "_" << c.nu << " near " << c.zero;
+            EXPECT_LE(std::fabs(r.x - c.zero), kZeroRelativeTolerance * c.zero)
+                << kind << "_" << c.nu << ": " << r.x << " against " << c.zero;
+        }
+    }
+}
+
+// J_0 is negative over [3, 4]: no zero, whatever a scan with another method saw there.
+TEST(ZeroRefinement, NoZeroWithoutASignChange)
+{
+    EXPECT_EQ(RefineBesselJZero(0.0, BesselZeroKind::Function, 3.0, 4.0).outcome, ZeroOutcome::NoSignChange);
+}
+
+// A step from -1 to +1 at x = 1.3 changes sign without passing through small values: a jump.
+// A smooth function crossing zero there is a zero.
+TEST(ZeroRefinement, AJumpIsNotAZero)
+{
+    const auto envelope = [](double) { return 1.0; };
+    const RefinedZero step = RefineBracketedZero(
+        [](double x) { return x < 1.3 ? -1.0 - 0.1 * x : 1.0 + 0.1 * x; }, envelope, 1.0, 2.0);
+    EXPECT_EQ(step.outcome, ZeroOutcome::Jump);
+    const RefinedZero smooth =
+        RefineBracketedZero([](double x) { return std::tanh(5.0 * (x - 1.3)); }, envelope, 1.0, 2.0);
+    ASSERT_EQ(smooth.outcome, ZeroOutcome::Zero);
+    EXPECT_NEAR(smooth.x, 1.3, 1.3e-14);
+}
+
+}  // namespace
+}  // namespace trelok

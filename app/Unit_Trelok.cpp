@@ -74,6 +74,8 @@ void TForm1::connectBesselPage()
     widgets.LE2 = ui->LE2;
     widgets.LE3 = ui->LE3;
     widgets.ComboBox1 = ui->ComboBox1;
+    widgets.AccurateBox = ui->AccurateBox;
+    widgets.RefineBox = ui->RefineBox;
     widgets.Button2 = ui->Button2;
     widgets.CB1 = ui->CB1;
     widgets.Button1 = ui->Button1;

@@ -14,6 +14,12 @@ Complex IX(const Complex& x) { return ImaginaryUnit * x; }
 // x + i·x.
 Complex XPlusIX(const Complex& x) { return x + ImaginaryUnit * x; }
 
+constexpr std::array<BesselFamilyFunction, kBesselFamilyCount> kAccurateFamilies = {
+    &AccurateBesselJOfX,       &AccurateBesselIOfIX,
+    &AccurateBesselKOfIX,      &AccurateBesselIDerivativeOfIX,
+    &AccurateBesselIOfXPlusIX, &AccurateBesselKOfXPlusIX,
+};
+
 constexpr std::array<BesselFamilyFunction, kBesselFamilyCount> kFamilies = {
     &BesselJOfX, &BesselIOfIX, &BesselKOfIX, &BesselIDerivativeOfIX, &BesselIOfXPlusIX, &BesselKOfXPlusIX,
 };
@@ -47,10 +53,32 @@ Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold)
     return BesselK(ComplexZero, n, XPlusIX(x), threshold);
 }
 
-BesselFamilyFunction BesselFamily(int index)
+Complex AccurateBesselJOfX(const Complex& n, const Complex& x, double) { return AccurateBesselJ(n, x); }
+
+Complex AccurateBesselIOfIX(const Complex& n, const Complex& x, double) { return AccurateBesselI(n, IX(x)); }
+
+Complex AccurateBesselKOfIX(const Complex& n, const Complex& x, double) { return AccurateBesselK(n, IX(x)); }
+
+Complex AccurateBesselIDerivativeOfIX(const Complex& n, const Complex& x, double)
+{
+    return AccurateBesselIDerivative(n, IX(x));
+}
+
+Complex AccurateBesselIOfXPlusIX(const Complex& n, const Complex& x, double)
+{
+    return AccurateBesselI(n, XPlusIX(x));
+}
+
+Complex AccurateBesselKOfXPlusIX(const Complex& n, const Complex& x, double)
+{
+    return AccurateBesselK(n, XPlusIX(x));
+}
+
+BesselFamilyFunction BesselFamily(int index, BesselMethod method)
 {
     if (index < 0 || index >= kBesselFamilyCount) return nullptr;
-    return kFamilies[static_cast<std::size_t>(index)];
+    const auto& families = method == BesselMethod::Accurate ? kAccurateFamilies : kFamilies;
+    return families[static_cast<std::size_t>(index)];
 }
 
 }  // namespace trelok

@@ -1,6 +1,7 @@
 #pragma once
 // The six families of Bessel functions that the Bessel page plots against a real variable x,
 // for whole orders n, in the order of the page's family list.
+#include "core/BesselAccurate.h"
 #include "core/Complex.h"
 
 namespace trelok {
@@ -25,7 +26,16 @@ Complex BesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 // K_n(x + i·x).
 Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 
-// The family of the given entry of the family list (0 to 5), or nullptr for any other index.
-BesselFamilyFunction BesselFamily(int index);
+// The same six families by the accurate method (core/BesselAccurate.h); the threshold is not used.
+Complex AccurateBesselJOfX(const Complex& n, const Complex& x, double threshold);
+Complex AccurateBesselIOfIX(const Complex& n, const Complex& x, double threshold);
+Complex AccurateBesselKOfIX(const Complex& n, const Complex& x, double threshold);
+Complex AccurateBesselIDerivativeOfIX(const Complex& n, const Complex& x, double threshold);
+Complex AccurateBesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold);
+Complex AccurateBesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
+
+// The family of the given entry of the family list (0 to 5) by the given method (the specified
+// one unless said), or nullptr for any other index.
+BesselFamilyFunction BesselFamily(int index, BesselMethod method = BesselMethod::Series);
 
 }  // namespace trelok

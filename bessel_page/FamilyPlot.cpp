@@ -25,7 +25,7 @@ double PlotStep(double start, double end)
 PageRunResult RunFamilyPlot(const FamilyPlotInput& input, FamilyPlotSink& sink,
                             const std::atomic<bool>& cancel, const PageRunOptions& options)
 {
-    return RunFamilyPlot(BesselFamily(input.family), input, sink, cancel, options);
+    return RunFamilyPlot(BesselFamily(input.family, input.method), input, sink, cancel, options);
 }
 
 PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& input, FamilyPlotSink& sink,

@@ -6,6 +6,7 @@
 #include "runs/BlockRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace trelok {
@@ -22,6 +23,14 @@ ScanKind KindOfMode(int mode)
 }
 
 // Re f at a sample x, with −i·x and ν/x formed from the complex x + 0i.
+// Re f by the accurate method, at a sample or an estimate alike.
+double AccurateScannedValue(ScanKind kind, const Complex& nu, double x)
+{
+    if (kind == ScanKind::Zero) return 0.0;
+    if (kind == ScanKind::Function) return AccurateBesselJ(nu, Complex(x, 0.0)).re;
+    return AccurateBesselJDerivative(nu, Complex(x, 0.0)).re;
+}
+
 double ScannedValueAtSample(ScanKind kind, const Complex& nu, double x, double threshold)
 {
     if (kind == ScanKind::Zero) return 0.0;
@@ -38,6 +47,17 @@ double ScannedValueAtEstimate(ScanKind kind, const Complex& nu, double x0, doubl
     if (kind == ScanKind::Zero) return 0.0;
     if (kind == ScanKind::Function) return BesselJ(nu, x0, threshold).re;
     return ((nu / x0) * BesselJ(nu, x0, threshold) - BesselJ(nu + 1.0, x0, threshold)).re;
+}
+
+// The zero of the accurate J_ν or J_ν′ in [a, b]; a failed evaluation is no zero.
+RefinedZero RefinedZeroIn(ScanKind kind, double order, double a, double b)
+{
+    const Checked<RefinedZero> refined = EvaluateChecked([&] {
+        return RefineBesselJZero(
+            order, kind == ScanKind::Function ? BesselZeroKind::Function : BesselZeroKind::Derivative, a, b);
+    });
+    if (!refined.ok() || !std::isfinite(refined.value.x)) return {ZeroOutcome::NoSignChange, b};
+    return refined.value;
 }
 
 struct ScanStep {
@@ -65,6 +85,16 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
     const double h = step.step;
     const ScanKind kind = KindOfMode(input.mode);
     const Complex nu(input.order, 0.0);
+    const bool accurate = input.method == BesselMethod::Accurate;
+    const auto valueAtSample = [&](double x) {
+        return accurate ? AccurateScannedValue(kind, nu, x)
+                        : ScannedValueAtSample(kind, nu, x, input.threshold);
+    };
+    const auto valueAtEstimate = [&](double x0) {
+        return accurate ? AccurateScannedValue(kind, nu, x0)
+                        : ScannedValueAtEstimate(kind, nu, x0, input.threshold);
+    };
+    const bool refine = input.refine && kind != ScanKind::Zero;
 
     std::vector<double> ys;
     std::vector<ZeroBracket> zeros;
@@ -72,8 +102,7 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
 
     const auto prepare = [&](const std::vector<double>& xs) { ys.assign(xs.size(), 0.0); };
     const auto evaluate = [&](const std::vector<double>& xs, std::size_t i, BlockFault& fault) {
-        const Checked<double> value =
-            EvaluateChecked([&] { return ScannedValueAtSample(kind, nu, xs[i], input.threshold); });
+        const Checked<double> value = EvaluateChecked([&] { return valueAtSample(xs[i]); });
         if (!value.ok()) {
             fault.message = value.fault;
             return false;
@@ -98,7 +127,7 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
                 // The zero of the line through (x − h, p) and (x, c).
                 zero.estimate = static_cast<double>(xs[i] - static_cast<long double>(c) * h /
                                                                 (static_cast<long double>(c) - p));
-                return ScannedValueAtEstimate(kind, nu, zero.estimate, input.threshold);
+                return valueAtEstimate(zero.estimate);
             });
             if (!value.ok()) {
                 zero.complete = false;
@@ -107,6 +136,8 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
                 break;
             }
             zero.valueAtEstimate = value.value;
+            if (refine)
+                zero.refined = RefinedZeroIn(kind, input.order, static_cast<double>(zero.below), zero.above);
             zeros.push_back(zero);
         }
         if (committed.samples > 0) {
@@ -132,6 +163,10 @@ std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNum
     lines.push_back(format(zero.estimate) + "  -- Bess --->  " + format(zero.valueAtEstimate));
     lines.push_back(format(zero.above) + "   ---  " + format(zero.after));
     lines.push_back("  -------------  ");
+    if (zero.refined) {
+        lines.push_back(zero.refined->outcome == ZeroOutcome::Zero ? "zero = " + format(zero.refined->x)
+                                                                   : "brak zera (skok)");
+    }
     return lines;
 }
 

@@ -3,10 +3,13 @@
 // over a range of x and brackets every sign change, with a linearly interpolated estimate of
 // the zero and the function's value there.
 #include "core/Bessel.h"
+#include "core/BesselAccurate.h"
+#include "core/ZeroRefinement.h"
 #include "runs/PageRun.h"
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ struct ZeroScanInput {
     double end = 50.0;
     double count = 1e4;  // N, the number of steps; h = (end − start)/N
     double threshold = kDefaultAsymptoticThreshold;  // between the series and the large-argument forms
+    BesselMethod method = BesselMethod::Accurate;  // the threshold matters to the specified method only
+    // Refine every complete bracket of J_ν or J_ν′ to the zero of the accurately computed function.
+    bool refine = false;
 };
 
 // One sign change: the samples (x − h, p) and (x, c) around it and the zero x0 of the straight
@@ -35,6 +41,9 @@ struct ZeroBracket {
     // False when evaluating f at the estimate raised a floating-point fault: of the bracket's
     // lines only the first had been written, and the run stopped there.
     bool complete = true;
+    // The refined zero, when the scan refines: a zero, or none (a jump, or no sign change of the
+    // accurate function).
+    std::optional<RefinedZero> refined;
 };
 
 // Receives the samples and brackets of a run as they are computed.
@@ -61,7 +70,8 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
 using ZeroNumberFormatter = std::function<std::string(long double)>;
 
 // The memo lines of a bracket, in order: "<x − h>   ---  <p>", "<x0>  -- Bess --->  <f(x0)>",
-// "<x>   ---  <c>" and "  -------------  "; only the first for an incomplete bracket.
+// "<x>   ---  <c>" and "  -------------  "; only the first for an incomplete bracket. A refined
+// bracket adds "zero = <zero>", or "brak zera (skok)" where the sign change is no zero.
 std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNumberFormatter& format);
 
 }  // namespace trelok

@@ -34,6 +34,8 @@
 
 namespace trelok {
 
+std::atomic<BesselMethod> ActiveBesselMethod{BesselMethod::Accurate};
+
 namespace {
 
 using C = std::complex<double>;

@@ -21,12 +21,18 @@
 // All functions are pure and thread-safe.
 #include "core/Complex.h"
 
+#include <atomic>
+
 namespace trelok {
 
 // How the Bessel functions are evaluated: Accurate, the default of the pages and the
 // command-line tool, or Series, the specified method (power series with a Gamma per term below
 // the asymptotic threshold, large-argument expansions above it).
 enum class BesselMethod { Accurate, Series };
+
+// The method the Bessel page last chose, read by the other pages that evaluate Bessel functions
+// (as they read AsymptoticThreshold). Initially Accurate.
+extern std::atomic<BesselMethod> ActiveBesselMethod;
 
 // I_nu(z), K_nu(z), I'_nu(z) = dI_nu/dz, J_nu(z) and J'_nu(z) = dJ_nu/dz, principal branches.
 Complex AccurateBesselI(const Complex& nu, const Complex& z);

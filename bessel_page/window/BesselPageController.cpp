@@ -6,6 +6,7 @@
 #include "bessel_page/ZeroScan.h"
 #include "bessel_page/window/BesselChart.h"
 #include "core/Bessel.h"
+#include "core/BesselAccurate.h"
 
 #include <cmath>
 #include <string>
@@ -90,6 +91,14 @@ void BesselPageController::localizeNumberFields()
     }
 }
 
+// The method the page's box chooses; other pages that evaluate Bessel functions follow it.
+BesselMethod BesselPageController::method() const
+{
+    const BesselMethod chosen = ui_.AccurateBox->isChecked() ? BesselMethod::Accurate : BesselMethod::Series;
+    ActiveBesselMethod.store(chosen);
+    return chosen;
+}
+
 void BesselPageController::clearChart()
 {
     for (int i = 0; i < ui_.Chart1->seriesCount(); ++i) ui_.Chart1->series(i).clear();
@@ -116,6 +125,7 @@ void BesselPageController::BitBtn1Click()
         input.start = start;
         input.end = end;
         input.threshold = threshold;
+        input.method = method();
 
         ChartView* chart = ui_.Chart1;
         run().start<PageRunResult>(
@@ -147,6 +157,8 @@ void BesselPageController::Button1Click()
         ui_.Memo1->clear();
         input.count = StrToFloat(ui_.CB2->currentText());
         input.mode = ui_.CB1->currentIndex();
+        input.method = method();
+        input.refine = ui_.RefineBox->isChecked();
 
         // A long scan fills series 0 with N + 1 points: make room once instead of growing.
         const double expected = std::floor(input.count) + 1.0;

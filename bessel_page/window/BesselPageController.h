@@ -4,6 +4,7 @@
 // zero scan off the user-interface thread, and writes points, memo lines and progress into the
 // page as they come.
 #include "app/services/PageController.h"
+#include "core/BesselAccurate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,8 @@ struct BesselPageWidgets {
     QLineEdit* LE2 = nullptr;  // start of the range
     QLineEdit* LE3 = nullptr;  // end of the range
     QComboBox* ComboBox1 = nullptr;  // threshold
+    QCheckBox* AccurateBox = nullptr;  // the accurate method, or the specified one
+    QCheckBox* RefineBox = nullptr;  // refine the zeros of the scan
     QPushButton* Button2 = nullptr;  // save the chart
     QComboBox* CB1 = nullptr;  // scan mode
     QPushButton* Button1 = nullptr;  // scan
@@ -58,6 +61,7 @@ public:
 private:
     void localizeNumberFields();
     void clearChart();
+    BesselMethod method() const;
 
     BesselPageWidgets ui_;
     // The family chosen by the last plot; none before the first plot.

@@ -11,6 +11,14 @@
 namespace trelok {
 namespace {
 
+// The tests of this file are those of the specified method (series with the threshold switch).
+FamilyPlotInput SpecifiedPlotInput()
+{
+    FamilyPlotInput input;
+    input.method = BesselMethod::Series;
+    return input;
+}
+
 using testing::RecordingPlotSink;
 
 PageRunResult Plot(const FamilyPlotInput& input, RecordingPlotSink& sink, const PageRunOptions& options = {})
@@ -23,7 +31,7 @@ TEST(FamilyPlot, DefaultsGiveThousandPointsPerCheckedOrder)
 {
     // (50 − 0.01)/1000 accumulated from 0.01 passes 50 by rounding just before the 1001st sample.
     RecordingPlotSink sink;
-    const PageRunResult result = Plot(FamilyPlotInput{}, sink);
+    const PageRunResult result = Plot(SpecifiedPlotInput(), sink);
 
     EXPECT_EQ(result.outcome, PageRunOutcome::Completed);
     EXPECT_EQ(result.samples, 1000u);
@@ -51,7 +59,7 @@ TEST(FamilyPlot, EveryFamilyPlotsTheDefaultRangeWithoutFault)
     // No sample of the default range, for any order, may raise a floating-point fault flag
     // (underflow and inexact results are not faults), and every value is finite.
     for (int family = 0; family < kBesselFamilyCount; ++family) {
-        FamilyPlotInput input;
+        FamilyPlotInput input = SpecifiedPlotInput();
         input.family = family;
         input.orders.fill(true);
         RecordingPlotSink sink;
@@ -67,7 +75,7 @@ TEST(FamilyPlot, EveryFamilyPlotsTheDefaultRangeWithoutFault)
 
 TEST(FamilyPlot, ImaginaryPartOption)
 {
-    FamilyPlotInput input;
+    FamilyPlotInput input = SpecifiedPlotInput();
     input.imaginaryPart = true;
     RecordingPlotSink sink;
     Plot(input, sink);
@@ -95,7 +103,7 @@ TEST(FamilyPlot, RangesAndOrderChoices)
         {"step too small against x", kTwoTo53, kTwoTo53 + 1000.0, kTwoOrders, 1},
     };
     for (const RangeCase& c : cases) {
-        FamilyPlotInput input;
+        FamilyPlotInput input = SpecifiedPlotInput();
         input.family = 0;
         input.orders = c.orders;
         input.start = c.start;
@@ -117,7 +125,7 @@ TEST(FamilyPlot, RangesAndOrderChoices)
 
 TEST(FamilyPlot, UnknownFamilyPlotsNothing)
 {
-    FamilyPlotInput input;
+    FamilyPlotInput input = SpecifiedPlotInput();
     input.family = -1;
     RecordingPlotSink sink;
     const PageRunResult result = Plot(input, sink);
@@ -140,7 +148,7 @@ Complex FaultsForOrderTwoFromThree(const Complex& n, const Complex& x, double)
 TEST(FamilyPlot, FaultKeepsEverythingBeforeTheFaultingEvaluation)
 {
     // Samples x = 0, 1, 2, ...; the fault comes at x = 3 for order 2, after order 1 had its point.
-    FamilyPlotInput input;
+    FamilyPlotInput input = SpecifiedPlotInput();
     input.orders = {true, true, true, true};
     input.start = 0.0;
     input.end = 1000.0;
@@ -171,7 +179,7 @@ TEST(FamilyPlot, FaultKeepsEverythingBeforeTheFaultingEvaluation)
 TEST(FamilyPlot, RealFaultAtZeroArgument)
 {
     // x runs −1000, −999, ..., 0 exactly; I_n(0·i) has no finite value through the logarithm.
-    FamilyPlotInput input;
+    FamilyPlotInput input = SpecifiedPlotInput();
     input.start = -1000.0;
     input.end = 0.0;
     RecordingPlotSink sink;
@@ -196,7 +204,7 @@ public:
 
 TEST(FamilyPlot, CancelStopsAtABlockBoundary)
 {
-    FamilyPlotInput input;
+    FamilyPlotInput input = SpecifiedPlotInput();
     input.orders = {true, true, true};
     for (unsigned threads : {1u, 2u}) {
         CancellingPlotSink sink;
@@ -220,7 +228,7 @@ TEST(FamilyPlot, CancelStopsAtABlockBoundary)
 TEST(FamilyPlot, ThreadsDoNotChangeTheResult)
 {
     for (int family : {0, 5}) {
-        FamilyPlotInput input;
+        FamilyPlotInput input = SpecifiedPlotInput();
         input.family = family;
         input.orders.fill(true);
         RecordingPlotSink one, two;

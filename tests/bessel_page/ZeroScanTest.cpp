@@ -17,6 +17,14 @@
 namespace trelok {
 namespace {
 
+// The tests of this file are those of the specified method (series with the threshold switch).
+ZeroScanInput SpecifiedScanInput()
+{
+    ZeroScanInput input;
+    input.method = BesselMethod::Series;
+    return input;
+}
+
 using testing::RecordingScanSink;
 
 PageRunResult Scan(const ZeroScanInput& input, RecordingScanSink& sink, const PageRunOptions& options = {})
@@ -40,7 +48,7 @@ constexpr double kZerosJ5Derivative[] = {
 TEST(ZeroScan, DefaultsSampleTheRangeInTenThousandSteps)
 {
     RecordingScanSink sink;
-    const PageRunResult result = Scan(ZeroScanInput{}, sink);
+    const PageRunResult result = Scan(SpecifiedScanInput(), sink);
     EXPECT_EQ(result.outcome, PageRunOutcome::Completed);
     EXPECT_EQ(result.samples, 10001u);
     ASSERT_EQ(sink.x.size(), 10001u);
@@ -82,7 +90,7 @@ void ExpectBracketsOf(const RecordingScanSink& sink, const double* zeros, std::s
 TEST(ZeroScan, BracketsTheZerosOfJ5)
 {
     RecordingScanSink sink;
-    Scan(ZeroScanInput{}, sink);
+    Scan(SpecifiedScanInput(), sink);
     ExpectBracketsOf(sink, kZerosJ5, std::size(kZerosJ5), "J5");
 
     // The first block: the estimate agrees with j_{5,1} to about six digits, the value there is
@@ -99,7 +107,7 @@ TEST(ZeroScan, BracketsTheZerosOfJ5)
 
 TEST(ZeroScan, DerivativeModeBracketsTheZerosOfJ5Derivative)
 {
-    ZeroScanInput input;
+    ZeroScanInput input = SpecifiedScanInput();
     input.mode = 1;
     RecordingScanSink sink;
     EXPECT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed);
@@ -110,7 +118,7 @@ TEST(ZeroScan, DerivativeModeBracketsTheZerosOfJ5Derivative)
 
 TEST(ZeroScan, NoModeSelectedScansZero)
 {
-    ZeroScanInput input;
+    ZeroScanInput input = SpecifiedScanInput();
     input.mode = -1;
     RecordingScanSink sink;
     EXPECT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed);
@@ -139,7 +147,7 @@ TEST(ZeroScan, HalfOrdersEndAboveTheThreshold)
         {"J_{-1/2}'", 1, -0.5, {10 * pi, 11 * pi}},
     };
     for (const HalfOrderCase& c : cases) {
-        ZeroScanInput input;
+        ZeroScanInput input = SpecifiedScanInput();
         input.mode = c.mode;
         input.order = c.order;
         input.start = 29.0;
@@ -168,7 +176,7 @@ TEST(ZeroScan, ZeroCountIsAFloatingPointFault)
         {"start equal to end", 7.0, 7.0, "Invalid floating point operation"},
     };
     for (const CountCase& c : cases) {
-        ZeroScanInput input;
+        ZeroScanInput input = SpecifiedScanInput();
         input.start = c.start;
         input.end = c.end;
         input.count = 0.0;
@@ -195,7 +203,7 @@ TEST(ZeroScan, RangesThatDoNotAdvanceEnd)
         {"step too small against x", 9007199254740992.0, 9007199254740992.0 + 1e4, 1e4, 1},
     };
     for (const RangeCase& c : cases) {
-        ZeroScanInput input;
+        ZeroScanInput input = SpecifiedScanInput();
         input.start = c.start;
         input.end = c.end;
         input.count = c.count;
@@ -211,7 +219,7 @@ TEST(ZeroScan, FaultKeepsTheSamplesAndBracketsBeforeIt)
 {
     // x = −50, −49, ..., 0 exactly: J_5 is odd, so its zeros −j_{5,k} are bracketed on the way;
     // at x = 0 the power (x/2)^5 through the logarithm has no finite value.
-    ZeroScanInput input;
+    ZeroScanInput input = SpecifiedScanInput();
     input.start = -50.0;
     input.end = 50.0;
     input.count = 100.0;
@@ -236,13 +244,13 @@ TEST(ZeroScan, FaultKeepsTheSamplesAndBracketsBeforeIt)
 TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
 {
     RecordingScanSink complete;
-    Scan(ZeroScanInput{}, complete);
+    Scan(SpecifiedScanInput(), complete);
 
     for (unsigned threads : {1u, 2u}) {
         const std::string name = std::to_string(threads) + " thread(s)";
         RecordingScanSink sink;
         sink.cancelAfter = 3000;
-        const PageRunResult result = Scan(ZeroScanInput{}, sink, {threads, 1000});
+        const PageRunResult result = Scan(SpecifiedScanInput(), sink, {threads, 1000});
         EXPECT_EQ(result.outcome, PageRunOutcome::Cancelled) << name;
         EXPECT_EQ(result.samples, 3000u) << name;
         ASSERT_EQ(sink.x.size(), 3000u) << name;
@@ -256,7 +264,7 @@ TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
 
     // Cancelled from another thread while a block is being evaluated: the run stops within the
     // block and still delivers a prefix of whole samples.
-    ZeroScanInput large;
+    ZeroScanInput large = SpecifiedScanInput();
     large.count = 1e6;
     RecordingScanSink sink;
     std::thread canceller([&sink] {
@@ -275,7 +283,7 @@ TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
 TEST(ZeroScan, ThreadsDoNotChangeTheResult)
 {
     for (int mode : {0, 1}) {
-        ZeroScanInput input;
+        ZeroScanInput input = SpecifiedScanInput();
         input.mode = mode;
         RecordingScanSink one, two;
         Scan(input, one, {1, 65536});
@@ -350,7 +358,7 @@ TEST(ZeroScan, FirstDefaultBracketAsMemoLines)
     // x_1753 − h = 8.768247999999836148760 in extended precision (the accumulation replayed in
     // mpmath, rounding each sum to 64 and then 53 bits); the values are mpmath besselj(5, x).
     RecordingScanSink sink;
-    Scan(ZeroScanInput{}, sink);
+    Scan(SpecifiedScanInput(), sink);
     ASSERT_FALSE(sink.zeros.empty());
     const std::vector<std::string> lines = ZeroBracketLines(sink.zeros.front(), General15);
     ASSERT_EQ(lines.size(), 4u);

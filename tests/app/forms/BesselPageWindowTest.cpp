@@ -182,6 +182,7 @@ TEST_F(BesselPageTest, NumberFieldsAcceptPointAndComma)
 
 TEST_F(BesselPageTest, DefaultZeroScanListsTheZerosOfJ5)
 {
+    control<QCheckBox>("RefineBox")->setChecked(false);  // the memo of the brackets alone
     clickAndWait(control<QPushButton>("Button1"));
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
     EXPECT_EQ(chart().series(0).count(), 10001u);
@@ -211,6 +212,37 @@ TEST_F(BesselPageTest, DefaultZeroScanListsTheZerosOfJ5)
     EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "0");
 }
 
+// With both boxes checked, as the page starts: each bracket gets a fifth line with the zero to
+// full precision, in the locale's general number format.
+TEST_F(BesselPageTest, RefinedZerosFollowEachBracket)
+{
+    EXPECT_TRUE(control<QCheckBox>("AccurateBox")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("RefineBox")->isChecked());
+    control<QLineEdit>("LE3")->setText("16");
+    clickAndWait(control<QPushButton>("Button1"));
+    const QStringList lines = memoLines(control<QPlainTextEdit>("Memo1"));
+    ASSERT_EQ(lines.size(), 3 * 5);
+    // j(5,1), j(5,2), j(5,3): A&S Table 9.5, rounded to 15 digits.
+    EXPECT_EQ(lines[4], "zero = 8,77148381595995");
+    EXPECT_EQ(lines[9], "zero = 12,3386041974669");
+    EXPECT_EQ(lines[14], "zero = 15,7001740797117");
+    EXPECT_EQ(lines[3], "  -------------  ");
+}
+
+// J_0(27.5): the specified method's series keeps two digits there, the accurate one all.
+TEST_F(BesselPageTest, AccurateBoxChoosesTheMethod)
+{
+    control<QComboBox>("CB3")->setCurrentIndex(0);
+    control<QLineEdit>("LE2")->setText("27,5");
+    control<QLineEdit>("LE3")->setText("27,6");
+    const double reference = std::cyl_bessel_j(0.0, 27.5);
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    EXPECT_NEAR(chart().series(0).y(0), reference, 1e-15);
+    control<QCheckBox>("AccurateBox")->setChecked(false);
+    clickAndWait(control<QPushButton>("BitBtn1"));
+    EXPECT_GT(std::fabs(chart().series(0).y(0) - reference), 1e-6);
+}
+
 TEST_F(BesselPageTest, ProgressCountsDownToTheEndOfTheRange)
 {
     control<QLineEdit>("LE3")->setText("20");
@@ -222,7 +254,8 @@ TEST_F(BesselPageTest, ProgressCountsDownToTheEndOfTheRange)
 
 TEST_F(BesselPageTest, FaultStopsTheScanAndKeepsWhatWasComputed)
 {
-    // Samples at -1, 0 and 1: J5 at x = 0 takes the logarithm of zero.
+    // Samples at -1, 0 and 1: J5 at x = 0 takes the logarithm of zero in the specified method.
+    control<QCheckBox>("AccurateBox")->setChecked(false);
     control<QLineEdit>("LE2")->setText("-1");
     control<QLineEdit>("LE3")->setText("1");
     control<QComboBox>("CB2")->setEditText("2");
@@ -318,6 +351,7 @@ TEST(MainWindowLocale, WorksUnderADecimalPointLocale)
         EXPECT_EQ(order->itemText(9), "-0.5");
 
         order->setEditText("+0,5");
+        window.findChild<QCheckBox*>("RefineBox")->setChecked(false);
         window.findChild<QComboBox*>("CB2")->setEditText("1e+3");
         QSignalSpy finished(&window, &TForm1::runFinished);
         window.Button1Click();

@@ -2,11 +2,11 @@
 
 #include "app/chart/ChartLooks.h"
 #include "app/cli/CliArguments.h"
+#include "app/cli/CliChart.h"
 #include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
 
-#include <QApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -27,32 +27,14 @@ namespace {
 // Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
 constexpr int kRunFailedExitStatus = 1;
 
-double NumberOption(const Arguments& arguments, std::string_view name, double fallback)
-{
-    const std::optional<std::string> text = arguments.Optional(name);
-    return text ? ParseNumber(*text, name, arguments.usage()) : fallback;
-}
-
-// A whole number in [lowest, highest], as the option `name` requires.
-int WholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
-                const std::string& usage)
-{
-    const double value = ParseNumber(text, name, usage);
-    if (value != static_cast<int>(value) || value < lowest || value > highest)
-        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) +
-                             " to " + std::to_string(highest) + ", got '" + std::string(text) + "'",
-                         usage);
-    return static_cast<int>(value);
-}
-
 std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std::string& usage)
 {
     std::array<bool, kPlotOrderCount> orders{};
     std::size_t begin = 0;
     while (begin <= text.size()) {
         const std::size_t comma = std::min(text.find(',', begin), text.size());
-        orders[static_cast<std::size_t>(WholeNumber(std::string_view(text).substr(begin, comma - begin),
-                                                    "--orders", 0, kPlotOrderCount - 1, usage))] = true;
+        orders[static_cast<std::size_t>(ParseWholeNumber(std::string_view(text).substr(begin, comma - begin),
+                                                         "--orders", 0, kPlotOrderCount - 1, usage))] = true;
         begin = comma + 1;
     }
     return orders;
@@ -79,23 +61,11 @@ private:
 // The chart as the page draws it, rendered without a display.
 bool WriteBesselChart(const CollectingPlotSink& points, const std::string& fileName)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "trelok-cli";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    ChartView chart;
-    chart.resize(kBesselChartWidth, kBesselChartHeight);
-    SetUpBesselChart(chart);
-    for (int n = 0; n < kPlotOrderCount; ++n)
-        chart.series(n).addPoints(points.series(n).x, points.series(n).y);
-    try {
-        chart.saveToMetafile(QString::fromStdString(fileName));
-    } catch (const FileCreateError& error) {
-        std::fprintf(stderr, "trelok-cli: %s\n", error.what());
-        return false;
-    }
-    return true;
+    return SaveChartAsMetafile(fileName, kBesselChartWidth, kBesselChartHeight, [&](ChartView& chart) {
+        SetUpBesselChart(chart);
+        for (int n = 0; n < kPlotOrderCount; ++n)
+            chart.series(n).addPoints(points.series(n).x, points.series(n).y);
+    });
 }
 
 void PrintNumber(double value) { std::printf("%.17g", value); }
@@ -118,16 +88,16 @@ int RunBessel(const std::vector<std::string>& args)
 
     FamilyPlotInput input;  // the page's defaults
     if (const auto family = arguments.Optional("--family"))
-        input.family = WholeNumber(*family, "--family", 0, 5, kBesselUsage);
+        input.family = ParseWholeNumber(*family, "--family", 0, 5, kBesselUsage);
     if (const auto orders = arguments.Optional("--orders")) input.orders = ParseOrders(*orders, kBesselUsage);
     if (const auto part = arguments.Optional("--part")) {
         if (*part != "re" && *part != "im")
             throw UsageError("--part expects re or im, got '" + *part + "'", kBesselUsage);
         input.imaginaryPart = *part == "im";
     }
-    input.start = NumberOption(arguments, "--from", input.start);
-    input.end = NumberOption(arguments, "--to", input.end);
-    input.threshold = NumberOption(arguments, "--threshold", input.threshold);
+    input.start = arguments.Number("--from", input.start);
+    input.end = arguments.Number("--to", input.end);
+    input.threshold = arguments.Number("--threshold", input.threshold);
 
     CollectingPlotSink sink;
     const std::atomic<bool> never{false};
@@ -167,11 +137,11 @@ int RunZeros(const std::vector<std::string>& args)
 
     ZeroScanInput input;  // the page's defaults
     input.mode = arguments.Has("--derivative") ? 1 : 0;
-    input.order = NumberOption(arguments, "--order", input.order);
-    input.start = NumberOption(arguments, "--from", input.start);
-    input.end = NumberOption(arguments, "--to", input.end);
-    input.count = NumberOption(arguments, "--steps", input.count);
-    input.threshold = NumberOption(arguments, "--threshold", input.threshold);
+    input.order = arguments.Number("--order", input.order);
+    input.start = arguments.Number("--from", input.start);
+    input.end = arguments.Number("--to", input.end);
+    input.count = arguments.Number("--steps", input.count);
+    input.threshold = arguments.Number("--threshold", input.threshold);
 
     // The memo's general number format, with a decimal point.
     QLocale::setDefault(QLocale::c());

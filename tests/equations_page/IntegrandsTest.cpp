@@ -114,27 +114,36 @@ TEST(Integrands, HeatKernelIsANormalisedGaussian)
     }
 }
 
-TEST(Integrands, BoundFormsGiveTheFunctionsValuesToTheBit)
+TEST(Integrands, SlotsCallTheirFunctionsWithTheKernelFormedOnce)
 {
+    // An Integrand forms the heat kernel's factors once per time; its values are those of the
+    // functions themselves, to the bit.
+    using Function = double (*)(const IntegrandValues&, double, double, double, double, double);
+    const struct {
+        IntegrandKind kind;
+        Function function;
+    } slots[] = {
+        {IntegrandKind::DiffusionUnit, DiffusionUnit},
+        {IntegrandKind::DiffusionTrapezoid, DiffusionTrapezoid},
+        {IntegrandKind::DiffusionCosine, DiffusionCosine},
+        {IntegrandKind::InitialUnit, InitialUnit},
+        {IntegrandKind::InitialTrapezoid, InitialTrapezoid},
+        {IntegrandKind::InitialCosine, InitialCosine},
+        {IntegrandKind::VelocityUnit, VelocityUnit},
+        {IntegrandKind::VelocityTrapezoid, VelocityTrapezoid},
+        {IntegrandKind::VelocityCosine, VelocityCosine},
+    };
     const IntegrandValues v{0.119, 0.1};
-    const IntegrandKind kinds[] = {
-        IntegrandKind::DiffusionUnit, IntegrandKind::DiffusionTrapezoid, IntegrandKind::DiffusionCosine,
-        IntegrandKind::InitialUnit,   IntegrandKind::InitialTrapezoid,   IntegrandKind::InitialCosine,
-        IntegrandKind::VelocityUnit,  IntegrandKind::VelocityTrapezoid,  IntegrandKind::VelocityCosine};
-    for (const IntegrandKind kind : kinds) {
+    for (const auto& slot : slots) {
         for (const double t : {1e-7, 0.01, 0.05}) {
             for (const double xi : {-0.0241, -0.0225, 0.0, 0.00731, 0.0249, 0.03}) {
-                const double direct = Integrand{kind, v}(-kS0, kS0, t, 0.004, xi);
-                const double bound = VisitIntegrandAt(
-                    kind, v, t, [&](const auto& g) { return g(-kS0, kS0, 0.004, xi); }, -1.0);
-                EXPECT_EQ(bound, direct) << static_cast<int>(kind) << ' ' << t << ' ' << xi;
+                EXPECT_EQ((Integrand{slot.kind, v}(-kS0, kS0, t, 0.004, xi)),
+                          slot.function(v, -kS0, kS0, t, 0.004, xi))
+                    << static_cast<int>(slot.kind) << ' ' << t << ' ' << xi;
             }
         }
     }
     EXPECT_EQ(Integrand{}(0, 1, 1, 0, 0.5), 0.0);
-    EXPECT_EQ(VisitIntegrandAt(
-                  IntegrandKind::None, v, 1.0, [](const auto&) { return 1.0; }, -1.0),
-              -1.0);
 }
 
 TEST(Integrands, SelectionOfTheActiveFunctions)

@@ -14,22 +14,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<double> Fields(const std::string& row)
-{
-    std::vector<double> fields;
-    std::istringstream in(row);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(std::stod(field));
-    return fields;
-}
-
 TEST(CliAnalytic, DefaultsAreTheStartUpWaveView)
 {
     const CliRun run = RunCli({"analytic"});
@@ -148,13 +132,7 @@ TEST(CliEquations, FaultsAndBadArguments)
         {{"fd", "--velocity", "sine"}},
         {{"fd", "--slope"}},
     };
-    for (const auto& c : bad) {
-        const CliRun run = RunCli(c.args);
-        EXPECT_EQ(run.status, 2) << Join(c.args);
-        EXPECT_EQ(run.out, "") << Join(c.args);
-        EXPECT_EQ(run.err.rfind("trelok-cli: ", 0), 0u) << Join(c.args) << ": " << run.err;
-        EXPECT_NE(run.err.find("usage: trelok-cli"), std::string::npos) << Join(c.args);
-    }
+    for (const auto& c : bad) EXPECT_EQ(UsageFailureProblem(RunCli(c.args)), "") << Join(c.args);
 }
 
 TEST(CliEquations, WritesTheChartAsAPlaceableMetafile)

@@ -1,7 +1,7 @@
 #include "app/cli/BesselPageCommands.h"
 
 #include "app/cli/CliArguments.h"
-#include "app/cli/OffscreenApplication.h"
+#include "app/cli/CliChart.h"
 #include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
@@ -18,32 +18,14 @@ namespace trelok::cli {
 
 const char* const kBesselUsage =
     "usage: trelok-cli bessel [--family 0..5] [--orders 0,1,...] [--part re|im] [--from A] [--to B] "
-    "[--threshold T] [--wmf FILE]";
+    "[--method accurate|series] [--threshold T] [--wmf FILE]";
 const char* const kZerosUsage = "usage: trelok-cli zeros [--derivative] [--order NU|RE,0] [--from A] [--to "
-                                "B] [--steps N] [--threshold T]";
+                                "B] [--steps N] [--method accurate|series] [--threshold T] [--refine]";
 
 namespace {
 
 // Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
 constexpr int kRunFailedExitStatus = 1;
-
-double NumberOption(const Arguments& arguments, std::string_view name, double fallback)
-{
-    const std::optional<std::string> text = arguments.Optional(name);
-    return text ? ParseNumber(*text, name, arguments.usage()) : fallback;
-}
-
-// A whole number in [lowest, highest], as the option `name` requires.
-int WholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
-                const std::string& usage)
-{
-    const double value = ParseNumber(text, name, usage);
-    if (value != static_cast<int>(value) || value < lowest || value > highest)
-        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) +
-                             " to " + std::to_string(highest) + ", got '" + std::string(text) + "'",
-                         usage);
-    return static_cast<int>(value);
-}
 
 std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std::string& usage)
 {
@@ -51,8 +33,8 @@ std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std
     std::size_t begin = 0;
     while (begin <= text.size()) {
         const std::size_t comma = std::min(text.find(',', begin), text.size());
-        orders[static_cast<std::size_t>(WholeNumber(std::string_view(text).substr(begin, comma - begin),
-                                                    "--orders", 0, kPlotOrderCount - 1, usage))] = true;
+        orders[static_cast<std::size_t>(ParseWholeNumber(std::string_view(text).substr(begin, comma - begin),
+                                                         "--orders", 0, kPlotOrderCount - 1, usage))] = true;
         begin = comma + 1;
     }
     return orders;
@@ -79,19 +61,11 @@ private:
 // The chart as the page draws it, rendered without a display.
 bool WriteBesselChart(const CollectingPlotSink& points, const std::string& fileName)
 {
-    const OffscreenApplication application;
-    ChartView chart;
-    chart.resize(kBesselChartWidth, kBesselChartHeight);
-    SetUpBesselChart(chart);
-    for (int n = 0; n < kPlotOrderCount; ++n)
-        chart.series(n).addPoints(points.series(n).x, points.series(n).y);
-    try {
-        chart.saveToMetafile(QString::fromStdString(fileName));
-    } catch (const FileCreateError& error) {
-        std::fprintf(stderr, "trelok-cli: %s\n", error.what());
-        return false;
-    }
-    return true;
+    return SaveChartAsMetafile(fileName, kBesselChartWidth, kBesselChartHeight, [&](ChartView& chart) {
+        SetUpBesselChart(chart);
+        for (int n = 0; n < kPlotOrderCount; ++n)
+            chart.series(n).addPoints(points.series(n).x, points.series(n).y);
+    });
 }
 
 // The scan's order: a number with a decimal point, or RE,IM as eval takes orders, with IM = 0.
@@ -121,22 +95,24 @@ int ReportFault(const PageRunResult& result)
 int RunBessel(const std::vector<std::string>& args)
 {
     const Arguments arguments(
-        args, {"--family", "--orders", "--part", "--from", "--to", "--threshold", "--wmf"}, kBesselUsage);
+        args, {"--family", "--orders", "--part", "--from", "--to", "--method", "--threshold", "--wmf"},
+        kBesselUsage);
     if (!arguments.positional().empty())
         throw UsageError("unexpected argument '" + arguments.positional().front() + "'", kBesselUsage);
 
     FamilyPlotInput input;  // the page's defaults
     if (const auto family = arguments.Optional("--family"))
-        input.family = WholeNumber(*family, "--family", 0, 5, kBesselUsage);
+        input.family = ParseWholeNumber(*family, "--family", 0, 5, kBesselUsage);
     if (const auto orders = arguments.Optional("--orders")) input.orders = ParseOrders(*orders, kBesselUsage);
     if (const auto part = arguments.Optional("--part")) {
         if (*part != "re" && *part != "im")
             throw UsageError("--part expects re or im, got '" + *part + "'", kBesselUsage);
         input.imaginaryPart = *part == "im";
     }
-    input.start = NumberOption(arguments, "--from", input.start);
-    input.end = NumberOption(arguments, "--to", input.end);
-    input.threshold = NumberOption(arguments, "--threshold", input.threshold);
+    input.start = arguments.Number("--from", input.start);
+    input.end = arguments.Number("--to", input.end);
+    input.threshold = arguments.Number("--threshold", input.threshold);
+    input.method = arguments.Method();
 
     CollectingPlotSink sink;
     const std::atomic<bool> never{false};
@@ -169,26 +145,37 @@ int RunBessel(const std::vector<std::string>& args)
 
 int RunZeros(const std::vector<std::string>& args)
 {
-    const Arguments arguments(args, {"--order", "--from", "--to", "--steps", "--threshold"}, kZerosUsage,
-                              {"--derivative"});
+    const Arguments arguments(args, {"--order", "--from", "--to", "--steps", "--method", "--threshold"},
+                              kZerosUsage, {"--derivative", "--refine"});
     if (!arguments.positional().empty())
         throw UsageError("unexpected argument '" + arguments.positional().front() + "'", kZerosUsage);
 
     ZeroScanInput input;  // the page's defaults
     input.mode = arguments.Has("--derivative") ? 1 : 0;
     if (const auto order = arguments.Optional("--order")) input.order = RealOrder(*order, arguments.usage());
-    input.start = NumberOption(arguments, "--from", input.start);
-    input.end = NumberOption(arguments, "--to", input.end);
-    input.count = NumberOption(arguments, "--steps", input.count);
-    input.threshold = NumberOption(arguments, "--threshold", input.threshold);
+    input.start = arguments.Number("--from", input.start);
+    input.end = arguments.Number("--to", input.end);
+    input.count = arguments.Number("--steps", input.count);
+    input.threshold = arguments.Number("--threshold", input.threshold);
+    input.method = arguments.Method();
+    input.refine = arguments.Has("--refine");
 
-    // The memo's general number format, with a decimal point.
+    // The memo's general number format, with a decimal point; refined zeros with 17 digits, one
+    // per line, and a bracket without a zero said on standard error.
     QLocale::setDefault(QLocale::c());
     class PrintingSink : public ZeroScanSink {
     public:
         void AddPoints(std::vector<double>, std::vector<double>) override { }
         void AddZero(const ZeroBracket& zero) override
         {
+            if (zero.refined) {
+                if (zero.refined->outcome == ZeroOutcome::Zero)
+                    std::printf("%.17g\n", zero.refined->x);
+                else
+                    std::fprintf(stderr, "trelok-cli: no zero (a jump) between %.17g and %.17g\n",
+                                 static_cast<double>(zero.below), zero.above);
+                return;
+            }
             const auto format = [](long double value) { return FloatToStr(value).toStdString(); };
             for (const std::string& line : ZeroBracketLines(zero, format)) std::printf("%s\n", line.c_str());
         }

@@ -70,6 +70,29 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::vector<std
     }
 }
 
+int ParseWholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
+                     const std::string& usage)
+{
+    const double value = ParseNumber(text, name, usage);
+    if (value != static_cast<int>(value) || value < lowest || value > highest)
+        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) +
+                             " to " + std::to_string(highest) + ", got '" + std::string(text) + "'",
+                         usage);
+    return static_cast<int>(value);
+}
+
+double Arguments::Number(std::string_view name, double fallback) const
+{
+    const std::optional<std::string> text = Optional(name);
+    return text ? ParseNumber(*text, name, usage_) : fallback;
+}
+
+int Arguments::WholeNumber(std::string_view name, int fallback, int lowest, int highest) const
+{
+    const std::optional<std::string> text = Optional(name);
+    return text ? ParseWholeNumber(*text, name, lowest, highest, usage_) : fallback;
+}
+
 bool Arguments::Has(std::string_view name) const { return options_.find(name) != options_.end(); }
 
 const std::string& Arguments::Required(std::string_view name) const
@@ -89,6 +112,14 @@ std::optional<std::string> Arguments::Optional(std::string_view name) const
 void Arguments::Forbid(std::string_view name, std::string_view reason) const
 {
     if (Has(name)) throw UsageError(std::string(name) + " is not used " + std::string(reason), usage_);
+}
+
+BesselMethod Arguments::Method() const
+{
+    const std::optional<std::string> text = Optional("--method");
+    if (!text || *text == "accurate") return BesselMethod::Accurate;
+    if (*text == "series") return BesselMethod::Series;
+    throw UsageError("--method must be accurate or series, not '" + *text + "'", usage_);
 }
 
 }  // namespace trelok::cli

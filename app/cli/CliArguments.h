@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BesselAccurate.h"
 #include "core/Complex.h"
 
 namespace trelok::cli {
@@ -37,6 +38,10 @@ double ParseNumber(std::string_view text, std::string_view what, const std::stri
 // "RE,IM": two finite numbers with decimal points, the comma separating them.
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage);
 
+// A whole number in [lowest, highest], as the option `name` requires.
+int ParseWholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
+                     const std::string& usage);
+
 // The arguments of one subcommand: positional words, --name VALUE options and --name flags.
 class Arguments {
 public:
@@ -54,6 +59,13 @@ public:
     // The value of an option that must be given.
     const std::string& Required(std::string_view name) const;
     std::optional<std::string> Optional(std::string_view name) const;
+
+    // The number given with an option, or `fallback` when the option is not given.
+    double Number(std::string_view name, double fallback) const;
+    // The whole number in [lowest, highest] given with an option, or `fallback`.
+    int WholeNumber(std::string_view name, int fallback, int lowest, int highest) const;
+    // --method accurate (the default) or series: how the Bessel functions are evaluated.
+    BesselMethod Method() const;
 
     // Rejects an option that the chosen variant of a command does not take.
     void Forbid(std::string_view name, std::string_view reason) const;

@@ -1,10 +1,13 @@
 #include "app/cli/EvalCommand.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/cli/CliArguments.h"
 #include "core/Bessel.h"
 #include "core/BesselAccurate.h"
+#include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
 
 namespace trelok::cli {
@@ -16,12 +19,27 @@ namespace {
 
 void PrintValue(const Complex& value) { std::printf("%.17g %.17g\n", value.re, value.im); }
 
-// --method accurate (the default) or series, the specified method.
-BesselMethod ParseMethod(const std::optional<std::string>& text)
+// Exit status of a value that cannot be computed or lies beyond the range of doubles.
+constexpr int kNoValueExitStatus = 1;
+
+// A value that cannot be computed (a part NaN) prints nothing and says why, as the window's
+// floating-point messages do; a part beyond the range of doubles prints as inf, with the
+// message; a value that underflowed prints as 0.
+int ReportValue(const Checked<Complex>& value)
 {
-    if (!text || *text == "accurate") return BesselMethod::Accurate;
-    if (*text == "series") return BesselMethod::Series;
-    throw UsageError("--method must be accurate or series, not '" + *text + "'", kEvalUsage);
+    const Complex& v = value.value;
+    if (std::isnan(v.re) || std::isnan(v.im)) {
+        const std::string message = value.ok() ? "Invalid floating point operation" : value.fault;
+        std::fprintf(stderr, "trelok-cli: %s\n", message.c_str());
+        return kNoValueExitStatus;
+    }
+    PrintValue(v);
+    if (std::isinf(v.re) || std::isinf(v.im)) {
+        std::fprintf(stderr, "trelok-cli: %s\n",
+                     value.ok() ? "Floating point overflow" : value.fault.c_str());
+        return kNoValueExitStatus;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -52,20 +70,19 @@ int RunEval(const std::vector<std::string>& args)
     const std::optional<std::string> thresholdText = arguments.Optional("--threshold");
     const double threshold =
         thresholdText ? ParseNumber(*thresholdText, "--threshold", kEvalUsage) : kDefaultAsymptoticThreshold;
-    const BesselMethod method = ParseMethod(arguments.Optional("--method"));
+    const BesselMethod method = arguments.Method();
 
-    if (function == "I") {
-        PrintValue(BesselI(method, w, nu, z, threshold));
-    } else if (function == "K") {
-        PrintValue(BesselK(method, w, nu, z, threshold));
-    } else if (function == "dI") {
-        PrintValue(BesselIDerivative(method, w, nu, z, threshold));
-    } else {
+    if (function == "J") {
         arguments.Forbid("--w", "by J");
         if (z.im != 0) throw UsageError("J takes a real argument: --arg X,0", kEvalUsage);
-        PrintValue(BesselJ(method, nu, z, threshold));
     }
-    return 0;
+    const Checked<Complex> value = EvaluateChecked([&] {
+        if (function == "I") return BesselI(method, w, nu, z, threshold);
+        if (function == "K") return BesselK(method, w, nu, z, threshold);
+        if (function == "dI") return BesselIDerivative(method, w, nu, z, threshold);
+        return BesselJ(method, nu, z, threshold);
+    });
+    return ReportValue(value);
 }
 
 }  // namespace trelok::cli

@@ -8,6 +8,7 @@
 
 #include "app/cli/BesselPageCommands.h"
 #include "app/cli/CliArguments.h"
+#include "app/cli/EquationsPageCommands.h"
 #include "app/cli/EvalCommand.h"
 
 namespace {
@@ -24,10 +25,12 @@ const Command kCommands[] = {
     {"eval", &trelok::cli::RunEval, trelok::cli::kEvalUsage},
     {"bessel", &trelok::cli::RunBessel, trelok::cli::kBesselUsage},
     {"zeros", &trelok::cli::RunZeros, trelok::cli::kZerosUsage},
+    {"analytic", &trelok::cli::RunAnalytic, trelok::cli::kAnalyticUsage},
+    {"fd", &trelok::cli::RunFiniteDifference, trelok::cli::kFiniteDifferenceUsage},
 };
 
 constexpr const char* kGeneralUsage =
-    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros); trelok-cli --help";
+    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd); trelok-cli --help";
 
 void PrintHelp(std::FILE* stream)
 {

@@ -78,4 +78,11 @@ double Time();
 QString TimeToStr(double dayFraction);
 QString TimeToStr(const QTime& time);
 
+// A duration given in days (a difference of two Time() readings) as hours, minutes, seconds and
+// thousandths: "00:00:01,234" under a Polish locale, "00:00:01.234" under US English, the
+// decimal separator the locale's. Rounded to whole milliseconds; hours go beyond 23 for a
+// duration of a day or more; a negative duration counts by its magnitude; a value that is not
+// finite gives an empty text.
+QString DurationToStr(double days);
+
 }  // namespace trelok

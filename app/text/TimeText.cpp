@@ -57,4 +57,16 @@ QString TimeToStr(double dayFraction)
     return TimeToStr(QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
+QString DurationToStr(double days)
+{
+    if (!std::isfinite(days)) return {};
+    const double msecs = std::round(std::fabs(days) * static_cast<double>(kMSecsPerDay));
+    if (!(msecs < 9.2e18)) return {};
+    const qint64 total = static_cast<qint64>(msecs);
+    const auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    return two(total / 3600000) + QLatin1Char(':') + two(total / 60000 % 60) + QLatin1Char(':') +
+           two(total / 1000 % 60) + QLocale().decimalPoint() +
+           QStringLiteral("%1").arg(total % 1000, 3, 10, QLatin1Char('0'));
+}
+
 }  // namespace trelok

@@ -13,25 +13,9 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<double> Fields(const std::string& row)
-{
-    std::vector<double> fields;
-    std::istringstream in(row);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(std::stod(field));
-    return fields;
-}
-
 TEST(CliBessel, DefaultsGiveTheDefaultPlotAsCsv)
 {
-    const CliRun run = RunCli({"bessel"});
+    const CliRun run = RunCli({"bessel", "--method", "series"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 1u + 1000u);  // the 1001st sample falls past 50 by rounding
@@ -44,6 +28,55 @@ TEST(CliBessel, DefaultsGiveTheDefaultPlotAsCsv)
     EXPECT_NEAR(row[0], 0.01 + 900 * (50 - 0.01) / 1000, 1e-9);
     EXPECT_NEAR(row[1], std::cyl_bessel_j(0.0, row[0]), 1e-13);
     EXPECT_NEAR(row[2], 0.0, 1e-13);
+}
+
+// By default the accurate method: J_0(0.01) = 1 - x^2/4 + x^4/64 - ... to the last bit (the
+// series of the specified method is 4e-16 off), and the family K(x + ix) where the specified
+// method gave noise: K_0(14 + 14i) from mpmath 1.3 besselk, mp.dps = 30.
+TEST(CliBessel, AccurateMethodByDefault)
+{
+    const CliRun run = RunCli({"bessel"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<double> first = Fields(Lines(run.out)[1]);
+    ASSERT_EQ(first.size(), 3u);
+    const double x2 = 0.01 * 0.01 / 4;
+    EXPECT_EQ(first[1], 1 - x2 + x2 * x2 / 4 - x2 * x2 * x2 / 36);
+
+    const CliRun k = RunCli({"eval", "K", "--order", "0,0", "--arg", "14,14"});
+    ASSERT_EQ(k.status, 0) << k.err;
+    double re = 0, im = 0;
+    ASSERT_EQ(std::sscanf(k.out.c_str(), "%lf %lf", &re, &im), 2);
+    const double expectedRe = -5.79639462151338635456434031162e-8,
+                 expectedIm = -2.25854060600762848414633762528e-7;
+    EXPECT_LT(std::hypot(re - expectedRe, im - expectedIm), 1e-13 * std::hypot(expectedRe, expectedIm));
+}
+
+TEST(CliZeros, RefinePrintsTheZerosToFullPrecision)
+{
+    const CliRun run = RunCli({"zeros", "--order", "0", "--to", "9", "--refine"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    // j(0,1), j(0,2), j(0,3): A&S Table 9.5.
+    const double zeros[] = {2.404825557695773, 5.520078110286311, 8.653727912911012};
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::stod(lines[k]), zeros[k], 2e-14 * zeros[k]) << lines[k];
+}
+
+// A value that cannot be computed is a message and status 1, never "nan"; one beyond the range of
+// doubles prints inf with a message.
+TEST(CliEval, ValuesThatCannotBeComputedAreSaid)
+{
+    const CliRun k0 = RunCli({"eval", "K", "--order", "0,0", "--arg", "0,0"});
+    EXPECT_EQ(k0.status, 1);
+    EXPECT_EQ(k0.out, "");
+    EXPECT_EQ(k0.err.rfind("trelok-cli: ", 0), 0u) << k0.err;
+    EXPECT_EQ(k0.out.find("nan"), std::string::npos);
+
+    const CliRun huge = RunCli({"eval", "I", "--order", "0,0", "--arg", "800,0"});
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_EQ(huge.out, "inf 0\n");
+    EXPECT_EQ(huge.err, "trelok-cli: Floating point overflow\n");
 }
 
 TEST(CliBessel, OptionsChooseFamilyOrdersPartAndRange)
@@ -150,13 +183,7 @@ TEST(CliZeros, FaultsAndBadArguments)
         // A comma separates the parts of an order, as in eval: 0 + 5i is no order of the scan.
         {{"zeros", "--order", "0,5"}},
     };
-    for (const auto& c : bad) {
-        const CliRun run = RunCli(c.args);
-        EXPECT_EQ(run.status, 2) << Join(c.args);
-        EXPECT_EQ(run.out, "") << Join(c.args);
-        EXPECT_EQ(run.err.rfind("trelok-cli: ", 0), 0u) << Join(c.args) << ": " << run.err;
-        EXPECT_NE(run.err.find("usage: trelok-cli"), std::string::npos) << Join(c.args);
-    }
+    for (const auto& c : bad) EXPECT_EQ(UsageFailureProblem(RunCli(c.args)), "") << Join(c.args);
 }
 
 }  // namespace

@@ -62,3 +62,28 @@ std::string Join(std::initializer_list<std::string> args)
     for (const std::string& a : args) text += " " + a;
     return text;
 }
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<double> Fields(const std::string& row)
+{
+    std::vector<double> fields;
+    std::istringstream in(row);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(std::stod(field));
+    return fields;
+}
+
+std::string UsageFailureProblem(const CliRun& run)
+{
+    if (run.status != 2) return "status " + std::to_string(run.status);
+    if (!run.out.empty()) return "standard output: " + run.out;
+    if (run.err.rfind("trelok-cli: ", 0) != 0 || run.err.find("usage: trelok-cli") == std::string::npos)
+        return "standard error: " + run.err;
+    return {};
+}

@@ -2,6 +2,7 @@
 // Runs the built trelok-cli as a separate process and collects its exit status and output.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct CliRun {
     int status = -1;
@@ -13,3 +14,11 @@ CliRun RunCli(std::initializer_list<std::string> args);
 
 // The arguments as one text, for failure messages.
 std::string Join(std::initializer_list<std::string> args);
+
+// The lines of a text, and the numbers of one CSV row.
+std::vector<std::string> Lines(const std::string& text);
+std::vector<double> Fields(const std::string& row);
+
+// What keeps a run from being a proper answer to bad arguments (status 2, nothing on standard
+// output, "trelok-cli: <what>" and the usage line on standard error), or an empty text.
+std::string UsageFailureProblem(const CliRun& run);

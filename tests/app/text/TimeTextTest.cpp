@@ -59,6 +59,38 @@ TEST(TimeToStr, DayFractionsAndDurations)
     for (const auto& c : cases) EXPECT_EQ(TimeToStr(c.days), QString::fromUtf8(c.expected)) << c.why;
 }
 
+TEST(DurationToStr, HoursMinutesSecondsAndThousandths)
+{
+    struct Case {
+        double days;
+        const char* polish;
+        const char* english;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1.234 / kSecondsPerDay, "00:00:01,234", "00:00:01.234", "a second and a quarter"},
+        {0.0004 / kSecondsPerDay, "00:00:00,000", "00:00:00.000", "0.4 ms rounds down"},
+        {0.0006 / kSecondsPerDay, "00:00:00,001", "00:00:00.001", "0.6 ms rounds up"},
+        {0.0625 / kSecondsPerDay, "00:00:00,063", "00:00:00.063", "a sixteenth of a second, under a second"},
+        {(3600 + 2 * 60 + 3.5) / kSecondsPerDay, "01:02:03,500", "01:02:03.500", "hours and minutes"},
+        {59.9996 / kSecondsPerDay, "00:01:00,000", "00:01:00.000", "rounding carries into the minutes"},
+        {1.25, "30:00:00,000", "30:00:00.000", "a day and a quarter keeps its hours"},
+        {-2.5 / kSecondsPerDay, "00:00:02,500", "00:00:02.500",
+         "a negative duration counts by its magnitude"},
+        {std::numeric_limits<double>::infinity(), "", "", "not finite gives no text"},
+    };
+    for (const auto& c : cases) {
+        {
+            LocaleGuard locale(PolishLocale());
+            EXPECT_EQ(DurationToStr(c.days), QString::fromUtf8(c.polish)) << c.why;
+        }
+        {
+            LocaleGuard locale(UsEnglishLocale());
+            EXPECT_EQ(DurationToStr(c.days), QString::fromUtf8(c.english)) << c.why;
+        }
+    }
+}
+
 TEST(Time, IsTheFractionOfTheDay)
 {
     const double before = QTime::currentTime().msecsSinceStartOfDay() / (kSecondsPerDay * 1000);

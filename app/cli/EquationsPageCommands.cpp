@@ -1,0 +1,195 @@
+#include "app/cli/EquationsPageCommands.h"
+
+#include "app/cli/CliArguments.h"
+#include "app/cli/CliChart.h"
+#include "equations_page/AnalyticView.h"
+#include "equations_page/FiniteDifference.h"
+#include "equations_page/window/EquationsChart.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+namespace trelok::cli {
+
+const char* const kAnalyticUsage =
+    "usage: trelok-cli analytic [--equation heat|wave] [--against time|position] [--rule 0..5] "
+    "[--subintervals Ns] [--points Np] [--region 0..1000] [--velocity-region 0..1000] "
+    "[--initial unit|trapezoid|cosine] [--velocity unit|trapezoid|cosine] [--slope S] [--a A] [--spread] "
+    "[--wmf FILE]";
+const char* const kFiniteDifferenceUsage =
+    "usage: trelok-cli fd [--nt Nt] [--nx Nx] [--a A] [--region 0..1000] [--velocity-region 0..1000] "
+    "[--initial unit|trapezoid|cosine] [--velocity unit|trapezoid|cosine] [--slope S] [--wmf FILE]";
+
+namespace {
+
+// Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
+constexpr int kRunFailedExitStatus = 1;
+
+// The index of `text` among `words` (the items of a list, in order), for the option `name`.
+template <std::size_t N>
+int Choice(const Arguments& arguments, std::string_view name, int fallback,
+           const std::array<const char*, N>& words)
+{
+    const std::optional<std::string> text = arguments.Optional(name);
+    if (!text) return fallback;
+    std::string expected;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (*text == words[i]) return static_cast<int>(i);
+        expected += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i]);
+    }
+    throw UsageError(std::string(name) + " expects " + expected + ", got '" + *text + "'", arguments.usage());
+}
+
+constexpr std::array<const char*, 3> kShapes = {"unit", "trapezoid", "cosine"};
+
+void RejectPositional(const Arguments& arguments)
+{
+    if (!arguments.positional().empty())
+        throw UsageError("unexpected argument '" + arguments.positional().front() + "'", arguments.usage());
+}
+
+// The options both commands share: the regions, the shapes, the slope and a.
+struct InitialConditions {
+    int region = 250;
+    int velocityRegion = 0;
+    int initialShape = kTrapezoidShape;
+    int velocityShape = kTrapezoidShape;
+    EquationsPageState state;
+};
+
+InitialConditions ReadInitialConditions(const Arguments& arguments)
+{
+    InitialConditions c;
+    c.region = arguments.WholeNumber("--region", c.region, 0, kRegionTrackBarMax);
+    c.velocityRegion = arguments.WholeNumber("--velocity-region", c.velocityRegion, 0, kRegionTrackBarMax);
+    c.initialShape = Choice(arguments, "--initial", c.initialShape, kShapes);
+    c.velocityShape = Choice(arguments, "--velocity", c.velocityShape, kShapes);
+    c.state.TrapezoidSlope = arguments.Number("--slope", c.state.TrapezoidSlope);
+    c.state.CoefficientA = arguments.Number("--a", c.state.CoefficientA);
+    return c;
+}
+
+AnalyticViewInput AnalyticInputOf(const InitialConditions& c)
+{
+    AnalyticViewInput input;
+    input.region = c.region;
+    input.velocityRegion = c.velocityRegion;
+    input.initialShape = c.initialShape;
+    input.velocityShape = c.velocityShape;
+    return input;
+}
+
+void PrintNumber(double value) { std::printf("%.17g", value); }
+
+int ReportFault(EquationsRunOutcome outcome, const std::string& fault)
+{
+    if (outcome != EquationsRunOutcome::Fault) return 0;
+    std::fprintf(stderr, "trelok-cli: %s\n", fault.c_str());
+    return kRunFailedExitStatus;
+}
+
+}  // namespace
+
+int RunAnalytic(const std::vector<std::string>& args)
+{
+    const Arguments arguments(args,
+                              {"--equation", "--against", "--rule", "--subintervals", "--points", "--region",
+                               "--velocity-region", "--initial", "--velocity", "--slope", "--a", "--wmf"},
+                              kAnalyticUsage, {"--spread"});
+    RejectPositional(arguments);
+    const InitialConditions conditions = ReadInitialConditions(arguments);
+    AnalyticViewInput input = AnalyticInputOf(conditions);  // the page's defaults
+    input.equation = Choice(arguments, "--equation", input.equation, std::array{"heat", "wave"});
+    input.abscissa = Choice(arguments, "--against", input.abscissa, std::array{"time", "position"});
+    input.method = arguments.WholeNumber("--rule", input.method, 0, 5);
+    input.subintervals = arguments.WholeNumber("--subintervals", input.subintervals, 0, 10000);
+    input.points = arguments.WholeNumber("--points", input.points, 1, 10000);
+    input.spread = arguments.Has("--spread");
+
+    const std::atomic<bool> never{false};
+    const AnalyticViewResult result = RunAnalyticView(input, conditions.state, never);
+    const int status = ReportFault(result.outcome, result.fault);
+    if (status == 0) {
+        std::printf("%s,curve0,curve1,curve2,curve3,curve4\n", result.againstTime ? "t" : "x");
+        // Every curve walks the same abscissae.
+        const std::vector<double>& abscissae = result.curves[0].x;
+        for (std::size_t row = 0; row < abscissae.size(); ++row) {
+            PrintNumber(abscissae[row]);
+            for (const AnalyticCurve& curve : result.curves) {
+                std::printf(",");
+                PrintNumber(curve.y[row]);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+        std::fprintf(stderr, "max=%.17g min=%.17g\n", result.vmax, result.vmin);
+    }
+
+    if (const auto wmf = arguments.Optional("--wmf")) {
+        const bool saved =
+            SaveChartAsMetafile(*wmf, kEquationsChartWidth, kEquationsChartHeight, [&](ChartView& chart) {
+                SetUpEquationsChart(chart);
+                BeginAnalyticView(chart);
+                ShowAnalyticView(chart, result, kDefaultCurveChecks);
+            });
+        if (!saved) return kRunFailedExitStatus;
+    }
+    return status;
+}
+
+int RunFiniteDifference(const std::vector<std::string>& args)
+{
+    const Arguments arguments(args,
+                              {"--nt", "--nx", "--a", "--region", "--velocity-region", "--initial",
+                               "--velocity", "--slope", "--wmf"},
+                              kFiniteDifferenceUsage);
+    RejectPositional(arguments);
+    const InitialConditions conditions = ReadInitialConditions(arguments);
+    FiniteDifferenceInput input;  // the page's defaults
+    input.Nt = arguments.WholeNumber("--nt", input.Nt, 1, 100000);
+    input.Nx = arguments.WholeNumber("--nx", input.Nx, 1, 10000);
+    input.region = conditions.region;
+    input.velocityRegion = conditions.velocityRegion;
+    input.initialShape = conditions.initialShape;
+    input.velocityShape = conditions.velocityShape;
+
+    FiniteDifferenceRun run(input, conditions.state);
+    if (run.coefficientFault().empty()) std::fprintf(stderr, "K=%.17g\n", run.coefficients().K);
+    const std::atomic<bool> never{false};
+    const FiniteDifferenceResult result = run.Solve(never);
+    const int status = ReportFault(result.outcome, result.fault);
+    if (status == 0) {
+        std::printf("x,level0,level1,level2,level3,level4\n");
+        for (std::size_t i = 0; i < result.GridPositions.size(); ++i) {
+            PrintNumber(result.GridPositions[i]);
+            for (const auto& level : result.levels) {
+                std::printf(",");
+                PrintNumber(level[i]);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+    if (const auto wmf = arguments.Optional("--wmf")) {
+        // The chart as the window shows it after start-up, whose analytic view fixed the axis,
+        // the title and the foot, and a click on the button of the numerical solution.
+        const AnalyticViewResult startUp =
+            RunAnalyticView(AnalyticInputOf(conditions), conditions.state, never);
+        const bool saved =
+            SaveChartAsMetafile(*wmf, kEquationsChartWidth, kEquationsChartHeight, [&](ChartView& chart) {
+                SetUpEquationsChart(chart);
+                BeginAnalyticView(chart);
+                ShowAnalyticView(chart, startUp, kDefaultCurveChecks);
+                ClearEquationsChart(chart);
+                ShowFiniteDifference(chart, result, kDefaultCurveChecks, false);
+            });
+        if (!saved) return kRunFailedExitStatus;
+    }
+    return status;
+}
+
+}  // namespace trelok::cli

@@ -33,26 +33,14 @@ double NumberOption(const Arguments& arguments, std::string_view name, double fa
     return text ? ParseNumber(*text, name, arguments.usage()) : fallback;
 }
 
-// A whole number in [lowest, highest], as the option `name` requires.
-int WholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
-                const std::string& usage)
-{
-    const double value = ParseNumber(text, name, usage);
-    if (value != static_cast<int>(value) || value < lowest || value > highest)
-        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) +
-                             " to " + std::to_string(highest) + ", got '" + std::string(text) + "'",
-                         usage);
-    return static_cast<int>(value);
-}
-
 std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std::string& usage)
 {
     std::array<bool, kPlotOrderCount> orders{};
     std::size_t begin = 0;
     while (begin <= text.size()) {
         const std::size_t comma = std::min(text.find(',', begin), text.size());
-        orders[static_cast<std::size_t>(WholeNumber(std::string_view(text).substr(begin, comma - begin),
-                                                    "--orders", 0, kPlotOrderCount - 1, usage))] = true;
+        orders[static_cast<std::size_t>(ParseWholeNumber(std::string_view(text).substr(begin, comma - begin),
+                                                         "--orders", 0, kPlotOrderCount - 1, usage))] = true;
         begin = comma + 1;
     }
     return orders;
@@ -118,7 +106,7 @@ int RunBessel(const std::vector<std::string>& args)
 
     FamilyPlotInput input;  // the page's defaults
     if (const auto family = arguments.Optional("--family"))
-        input.family = WholeNumber(*family, "--family", 0, 5, kBesselUsage);
+        input.family = ParseWholeNumber(*family, "--family", 0, 5, kBesselUsage);
     if (const auto orders = arguments.Optional("--orders")) input.orders = ParseOrders(*orders, kBesselUsage);
     if (const auto part = arguments.Optional("--part")) {
         if (*part != "re" && *part != "im")

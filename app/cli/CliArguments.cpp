@@ -32,6 +32,18 @@ double ParseNumber(std::string_view text, std::string_view what, const std::stri
     return *value;
 }
 
+int ParseWholeNumber(std::string_view text, std::string_view what, int lowest, int highest,
+                     const std::string& usage)
+{
+    const double value = ParseNumber(text, what, usage);
+    // The bounds first: a value beyond int's range must not be converted.
+    if (value < lowest || value > highest || value != std::trunc(value))
+        throw UsageError(std::string(what) + " expects a whole number from " + std::to_string(lowest) +
+                             " to " + std::to_string(highest) + ", got " + Quoted(text),
+                         usage);
+    return static_cast<int>(value);
+}
+
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage)
 {
     const auto comma = text.find(',');

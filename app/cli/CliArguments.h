@@ -33,6 +33,11 @@ inline constexpr int kUsageExitStatus = 2;
 // "1e+4"). Throws UsageError naming `what` (an option such as "--threshold").
 double ParseNumber(std::string_view text, std::string_view what, const std::string& usage);
 
+// A whole number in [lowest, highest] (a number as above with no fractional part). Throws
+// UsageError naming `what`.
+int ParseWholeNumber(std::string_view text, std::string_view what, int lowest, int highest,
+                     const std::string& usage);
+
 // "RE,IM": two finite numbers with decimal points, the comma separating them.
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage);
 

@@ -9,6 +9,7 @@
 #include "app/cli/BesselPageCommands.h"
 #include "app/cli/CliArguments.h"
 #include "app/cli/EvalCommand.h"
+#include "app/cli/FieldsPageCommands.h"
 
 namespace {
 
@@ -24,10 +25,12 @@ const Command kCommands[] = {
     {"eval", &trelok::cli::RunEval, trelok::cli::kEvalUsage},
     {"bessel", &trelok::cli::RunBessel, trelok::cli::kBesselUsage},
     {"zeros", &trelok::cli::RunZeros, trelok::cli::kZerosUsage},
+    {"fieldlines", &trelok::cli::RunFieldLines, trelok::cli::kFieldLinesUsage},
+    {"fieldmap", &trelok::cli::RunFieldMap, trelok::cli::kFieldMapUsage},
 };
 
 constexpr const char* kGeneralUsage =
-    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros); trelok-cli --help";
+    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, fieldlines, fieldmap); trelok-cli --help";
 
 void PrintHelp()
 {

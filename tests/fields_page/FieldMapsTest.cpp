@@ -193,8 +193,8 @@ TEST(CylWaveguideMap, ALowerThresholdChangesOnlyTheRim)
     for (int i = 0; i < 500; ++i) {
         for (int j = 0; j < 500; ++j) {
             const double r = std::hypot(j - 250.0, i - 250.0);
-            if (11.61984 * r / 250 <= 10)
-                ASSERT_EQ(PixelAt(series, j, i), PixelAt(rim, j, i)) << "pixel " << j << "," << i;
+            if (11.61984 * r / 250 > 10) continue;
+            ASSERT_EQ(PixelAt(series, j, i), PixelAt(rim, j, i)) << "pixel " << j << "," << i;
         }
     }
 }

@@ -44,6 +44,18 @@ Complex SeriesOrExpansionBesselI(const Complex& w, const Complex& nu, const Comp
     return BesselI(w, nu, z, threshold);
 }
 
+// The integer part of an extended value (truncation towards zero). A direct conversion switches
+// the x87 rounding mode twice per value, which made the colouring the slowest part of a map;
+// the conversion of the nearest double is fast and off by at most one, which the comparison in
+// extended precision corrects.
+int TruncateToInt(Extended value)
+{
+    int k = static_cast<int>(static_cast<double>(value));
+    if (value >= 0 && Extended(k) > value) --k;
+    if (value < 0 && Extended(k) < value) ++k;
+    return k;
+}
+
 // A pixel's offset from the centre of a picture of height H, and its distance r.
 struct CentreOffset {
     double x, y, r, R;
@@ -192,7 +204,7 @@ Bgr BlendColor(int upperRed, int lowerRed, int upperGreen, int lowerGreen, int u
 {
     const Extended h = t >= 1 ? 1.0L : (t > 0 ? Extended(t) : 0.0L);  // NaN fails both tests: 0
     const auto channel = [h](int upper, int lower) {
-        return static_cast<std::uint8_t>(static_cast<int>(std::trunc(h * upper + (1 - h) * lower)));
+        return static_cast<std::uint8_t>(TruncateToInt(h * upper + (1 - h) * lower));
     };
     return {channel(upperBlue, lowerBlue), channel(upperGreen, lowerGreen), channel(upperRed, lowerRed)};
 }

@@ -77,22 +77,7 @@ bool Save(const QImage& image, const std::string& fileName)
     return true;
 }
 
-// Draws the passes into the picture.
-class CanvasSink : public CurvePictureSink {
-public:
-    explicit CanvasSink(PictureCanvas& canvas)
-        : canvas_(canvas)
-    {
-    }
-    void DrawSegments(std::span<const PixelPoint> points, bool closed) override
-    {
-        canvas_.DrawSegments(points, closed);
-    }
-    void DrawDots(std::span<const PixelPoint> points) override { canvas_.DrawDots(points); }
-
-private:
-    PictureCanvas& canvas_;
-};
+using CanvasSink = CanvasPassSink<CurvePictureSink, PixelPoint>;
 
 // Prints one row per filled slot of every set, in drawing order.
 class PrintingSink : public CurvePictureSink {

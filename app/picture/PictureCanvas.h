@@ -42,4 +42,23 @@ private:
     QPainter painter_;
 };
 
+// A sink of passes that draws them on a canvas: Sink is an interface with the virtual functions
+// DrawSegments(std::span<const Point>, bool closed) and DrawDots(std::span<const Point>), such
+// as the dipole page's picture sink.
+template <class Sink, class Point> class CanvasPassSink : public Sink {
+public:
+    explicit CanvasPassSink(PictureCanvas& canvas)
+        : canvas_(canvas)
+    {
+    }
+    void DrawSegments(std::span<const Point> points, bool closed) override
+    {
+        canvas_.DrawSegments(points, closed);
+    }
+    void DrawDots(std::span<const Point> points) override { canvas_.DrawDots(points); }
+
+private:
+    PictureCanvas& canvas_;
+};
+
 }  // namespace trelok

@@ -20,21 +20,7 @@
 namespace trelok {
 namespace {
 
-class CanvasSink : public CurvePictureSink {
-public:
-    explicit CanvasSink(PictureCanvas& canvas)
-        : canvas_(canvas)
-    {
-    }
-    void DrawSegments(std::span<const PixelPoint> points, bool closed) override
-    {
-        canvas_.DrawSegments(points, closed);
-    }
-    void DrawDots(std::span<const PixelPoint> points) override { canvas_.DrawDots(points); }
-
-private:
-    PictureCanvas& canvas_;
-};
+using CanvasSink = CanvasPassSink<CurvePictureSink, PixelPoint>;
 
 double PeakMegabytes()
 {

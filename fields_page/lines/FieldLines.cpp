@@ -1,6 +1,7 @@
 #include "fields_page/lines/FieldLines.h"
 
 #include "core/FloatingPointFault.h"
+#include "fields_page/FieldArithmetic.h"
 #include "fields_page/ParallelUnits.h"
 
 #include <bit>
@@ -13,14 +14,8 @@ namespace trelok {
 
 namespace {
 
-// Arithmetic is formed in extended precision and rounded to double where a value is stored; the
-// elementary functions are the standard library's on doubles.
-using Extended = long double;
-double Store(Extended value) { return static_cast<double>(value); }
+using namespace fields;
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSixPi = 18.84955592153876;  // three turns of the spiral
 
 // The bisection's step limit: a search that reaches it reports 0.

@@ -2,6 +2,7 @@
 
 #include "core/Bessel.h"
 #include "core/FloatingPointFault.h"
+#include "fields_page/FieldArithmetic.h"
 #include "fields_page/ParallelUnits.h"
 
 #include <algorithm>
@@ -13,14 +14,7 @@ namespace trelok {
 
 namespace {
 
-// Arithmetic is formed in extended precision and rounded to double where a value is stored; the
-// elementary functions are the standard library's on doubles.
-using Extended = long double;
-double Store(Extended value) { return static_cast<double>(value); }
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
+using namespace fields;
 
 constexpr int kMapHeight = 500;
 constexpr int kRectMapWidth = 700;

@@ -12,14 +12,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Width, height and bits per pixel from the headers of a BMP file; zeros when it is not one.
 struct BmpHeader {
     int width = 0, height = 0, bits = 0;

@@ -56,6 +56,14 @@ CliRun RunCli(std::initializer_list<std::string> args)
     return run;
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 std::string Join(std::initializer_list<std::string> args)
 {
     std::string text;

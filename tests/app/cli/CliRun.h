@@ -2,6 +2,7 @@
 // Runs the built trelok-cli as a separate process and collects its exit status and output.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct CliRun {
     int status = -1;
@@ -10,6 +11,9 @@ struct CliRun {
 
 // Standard output and error go to temporary files, read back when the process has ended.
 CliRun RunCli(std::initializer_list<std::string> args);
+
+// The lines of an output, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 
 // The arguments as one text, for failure messages.
 std::string Join(std::initializer_list<std::string> args);

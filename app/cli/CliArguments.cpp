@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace trelok::cli {
 
 namespace {
@@ -27,6 +29,18 @@ double ParseNumber(std::string_view text, std::string_view what, const std::stri
     const std::optional<double> value = ToDouble(text);
     if (!value) throw UsageError(std::string(what) + " expects a number, got " + Quoted(text), usage);
     return *value;
+}
+
+int ParseWholeNumber(std::string_view text, std::string_view what, int lowest, int highest,
+                     const std::string& usage)
+{
+    const double value = ParseNumber(text, what, usage);
+    // The bounds first: a value beyond int's range must not be converted.
+    if (value < lowest || value > highest || value != std::trunc(value))
+        throw UsageError(std::string(what) + " expects a whole number from " + std::to_string(lowest) +
+                             " to " + std::to_string(highest) + ", got " + Quoted(text),
+                         usage);
+    return static_cast<int>(value);
 }
 
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage)
@@ -68,17 +82,6 @@ Arguments::Arguments(const std::vector<std::string>& args, const std::vector<std
         if (options_.count(arg) != 0) throw UsageError("option " + arg + " given twice", usage_);
         options_[arg] = args[++i];
     }
-}
-
-int ParseWholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
-                     const std::string& usage)
-{
-    const double value = ParseNumber(text, name, usage);
-    if (value != static_cast<int>(value) || value < lowest || value > highest)
-        throw UsageError(std::string(name) + " expects a whole number from " + std::to_string(lowest) +
-                             " to " + std::to_string(highest) + ", got '" + std::string(text) + "'",
-                         usage);
-    return static_cast<int>(value);
 }
 
 double Arguments::Number(std::string_view name, double fallback) const

@@ -35,12 +35,13 @@ inline constexpr int kUsageExitStatus = 2;
 // "--threshold").
 double ParseNumber(std::string_view text, std::string_view what, const std::string& usage);
 
+// A whole number in [lowest, highest] (a number as above with no fractional part). Throws
+// UsageError naming `what`.
+int ParseWholeNumber(std::string_view text, std::string_view what, int lowest, int highest,
+                     const std::string& usage);
+
 // "RE,IM": two finite numbers with decimal points, the comma separating them.
 Complex ParseComplexPair(std::string_view text, std::string_view what, const std::string& usage);
-
-// A whole number in [lowest, highest], as the option `name` requires.
-int ParseWholeNumber(std::string_view text, std::string_view name, int lowest, int highest,
-                     const std::string& usage);
 
 // The arguments of one subcommand: positional words, --name VALUE options and --name flags.
 class Arguments {

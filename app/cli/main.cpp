@@ -10,6 +10,7 @@
 #include "app/cli/CliArguments.h"
 #include "app/cli/EquationsPageCommands.h"
 #include "app/cli/EvalCommand.h"
+#include "app/cli/FieldsPageCommands.h"
 
 namespace {
 
@@ -27,10 +28,12 @@ const Command kCommands[] = {
     {"zeros", &trelok::cli::RunZeros, trelok::cli::kZerosUsage},
     {"analytic", &trelok::cli::RunAnalytic, trelok::cli::kAnalyticUsage},
     {"fd", &trelok::cli::RunFiniteDifference, trelok::cli::kFiniteDifferenceUsage},
+    {"fieldlines", &trelok::cli::RunFieldLines, trelok::cli::kFieldLinesUsage},
+    {"fieldmap", &trelok::cli::RunFieldMap, trelok::cli::kFieldMapUsage},
 };
 
-constexpr const char* kGeneralUsage =
-    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd); trelok-cli --help";
+constexpr const char* kGeneralUsage = "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, "
+                                      "fieldlines, fieldmap); trelok-cli --help";
 
 void PrintHelp(std::FILE* stream)
 {

@@ -56,19 +56,19 @@ CliRun RunCli(std::initializer_list<std::string> args)
     return run;
 }
 
-std::string Join(std::initializer_list<std::string> args)
-{
-    std::string text;
-    for (const std::string& a : args) text += " " + a;
-    return text;
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+std::string Join(std::initializer_list<std::string> args)
+{
+    std::string text;
+    for (const std::string& a : args) text += " " + a;
+    return text;
 }
 
 std::vector<double> Fields(const std::string& row)

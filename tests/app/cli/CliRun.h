@@ -12,11 +12,13 @@ struct CliRun {
 // Standard output and error go to temporary files, read back when the process has ended.
 CliRun RunCli(std::initializer_list<std::string> args);
 
+// The lines of an output, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 // The arguments as one text, for failure messages.
 std::string Join(std::initializer_list<std::string> args);
 
-// The lines of a text, and the numbers of one CSV row.
-std::vector<std::string> Lines(const std::string& text);
+// The comma-separated numbers of a CSV row.
 std::vector<double> Fields(const std::string& row);
 
 // What keeps a run from being a proper answer to bad arguments (status 2, nothing on standard

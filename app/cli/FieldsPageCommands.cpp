@@ -1,0 +1,173 @@
+#include "app/cli/FieldsPageCommands.h"
+
+#include "app/chart/ChartView.h"
+#include "app/cli/CliArguments.h"
+#include "app/picture/BmpFile.h"
+#include "app/picture/PictureCanvas.h"
+#include "fields_page/lines/FieldLines.h"
+#include "fields_page/maps/FieldMaps.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <cstdio>
+#include <optional>
+
+namespace trelok::cli {
+
+const char* const kFieldLinesUsage = "usage: trelok-cli fieldlines [--set lines|polygon|spiral] [--type "
+                                     "segments|dots] [--n N] [--m M] [--err E] "
+                                     "(--out FILE | --points)";
+const char* const kFieldMapUsage = "usage: trelok-cli fieldmap [--kind 0|1|2] [--background 0|1] [--red "
+                                   "0..255] [--green 0..255] [--blue 0..255] "
+                                   "[--threshold T] --out FILE";
+
+namespace {
+
+// Exit status of a file that cannot be written or a run stopped by a floating-point fault.
+constexpr int kRunFailedExitStatus = 1;
+
+// The index of `text` among `names`, as the option `name` requires.
+int Choice(const Arguments& arguments, std::string_view name, std::initializer_list<std::string_view> names,
+           int fallback)
+{
+    const std::optional<std::string> text = arguments.Optional(name);
+    if (!text) return fallback;
+    int index = 0;
+    std::string list;
+    for (const std::string_view choice : names) {
+        if (*text == choice) return index;
+        list += (index++ == 0 ? "" : " or ") + std::string(choice);
+    }
+    throw UsageError(std::string(name) + " expects " + list + ", got '" + *text + "'", arguments.usage());
+}
+
+int WholeOption(const Arguments& arguments, std::string_view name, int lowest, int highest, int fallback)
+{
+    const std::optional<std::string> text = arguments.Optional(name);
+    return text ? ParseWholeNumber(*text, name, lowest, highest, arguments.usage()) : fallback;
+}
+
+void RejectPositional(const Arguments& arguments)
+{
+    if (!arguments.positional().empty())
+        throw UsageError("unexpected argument '" + arguments.positional().front() + "'", arguments.usage());
+}
+
+void ReportTime(const QElapsedTimer& timer)
+{
+    std::fprintf(stderr, "time=%.3f s\n", static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+}
+
+int ReportFault(const FieldRunResult& result)
+{
+    if (result.outcome != FieldRunOutcome::Fault) return 0;
+    std::fprintf(stderr, "trelok-cli: %s\n", result.fault.c_str());
+    return kRunFailedExitStatus;
+}
+
+bool Save(const QImage& image, const std::string& fileName)
+{
+    try {
+        SaveBmp24(image, QString::fromStdString(fileName));
+    } catch (const FileCreateError& error) {
+        std::fprintf(stderr, "trelok-cli: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+using CanvasSink = CanvasPassSink<CurvePictureSink, PixelPoint>;
+
+// Prints one row per filled slot of every set, in drawing order.
+class PrintingSink : public CurvePictureSink {
+public:
+    void SetComputed(const CurveSetLabel& set, const CurvePointStore& store,
+                     std::span<const std::uint32_t> filled) override
+    {
+        for (const std::uint32_t slot : filled) {
+            const CurvePoint& point = store[slot];
+            if (set.family != 0)
+                std::printf("%c,%d", set.family, set.level);
+            else
+                std::printf(",");
+            std::printf(",%u,%.17g,%.17g,%d,%d\n", slot, point.theta, point.r, point.x, point.y);
+        }
+    }
+    void DrawSegments(std::span<const PixelPoint>, bool) override { }
+    void DrawDots(std::span<const PixelPoint>) override { }
+};
+
+}  // namespace
+
+int RunFieldLines(const std::vector<std::string>& args)
+{
+    const Arguments arguments(args, {"--set", "--type", "--n", "--m", "--err", "--out"}, kFieldLinesUsage,
+                              {"--points"});
+    RejectPositional(arguments);
+    CurvePictureInput input;  // the page's defaults
+    input.curveSet = Choice(arguments, "--set", {"lines", "polygon", "spiral"}, input.curveSet);
+    input.lineType = Choice(arguments, "--type", {"segments", "dots"}, input.lineType);
+    input.points = WholeOption(arguments, "--n", kMinCurvePoints, kMaxCurvePoints, input.points);
+    input.wavelengths = WholeOption(arguments, "--m", kMinWavelengths, kMaxWavelengths, input.wavelengths);
+    if (const auto err = arguments.Optional("--err"))
+        input.err = ParseNumber(*err, "--err", kFieldLinesUsage);
+    const std::optional<std::string> out = arguments.Optional("--out");
+    if (out.has_value() == arguments.Has("--points"))
+        throw UsageError("give either --out FILE or --points", kFieldLinesUsage);
+
+    const std::atomic<bool> never{false};
+    FieldRunProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    if (!out) {
+        std::printf("family,level,slot,theta,r,X,Y\n");
+        PrintingSink sink;
+        const FieldRunResult result = RunCurvePicture(input, sink, never, progress);
+        std::fflush(stdout);
+        ReportTime(timer);
+        return ReportFault(result);
+    }
+    QImage image(input.width, input.height, QImage::Format_RGB32);
+    FieldRunResult result;
+    {
+        PictureCanvas canvas(image);
+        canvas.FillWhite();
+        CanvasSink sink(canvas);
+        result = RunCurvePicture(input, sink, never, progress);
+    }
+    ReportTime(timer);
+    if (const int status = ReportFault(result)) return status;
+    return Save(image, *out) ? 0 : kRunFailedExitStatus;
+}
+
+int RunFieldMap(const std::vector<std::string>& args)
+{
+    const Arguments arguments(
+        args, {"--kind", "--background", "--red", "--green", "--blue", "--threshold", "--out"},
+        kFieldMapUsage);
+    RejectPositional(arguments);
+    FieldMapInput input;  // the page's defaults
+    input.kind = WholeOption(arguments, "--kind", 0, 2, input.kind);
+    input.background = WholeOption(arguments, "--background", 0, 1, input.background);
+    input.red = WholeOption(arguments, "--red", 0, 255, input.red);
+    input.green = WholeOption(arguments, "--green", 0, 255, input.green);
+    input.blue = WholeOption(arguments, "--blue", 0, 255, input.blue);
+    if (const auto threshold = arguments.Optional("--threshold"))
+        input.threshold = ParseNumber(*threshold, "--threshold", kFieldMapUsage);
+    const std::string& out = arguments.Required("--out");
+
+    const std::atomic<bool> never{false};
+    FieldRunProgress progress;
+    FieldMap map;
+    QElapsedTimer timer;
+    timer.start();
+    const FieldRunResult result = RunFieldMap(input, map, never, progress);
+    std::fprintf(stderr, "max=%.17g\n", map.max);
+    ReportTime(timer);
+    if (const int status = ReportFault(result)) return status;
+    const QImage image(map.pixels.data(), map.width, map.height, 3 * map.width, QImage::Format_BGR888);
+    return Save(image, out) ? 0 : kRunFailedExitStatus;
+}
+
+}  // namespace trelok::cli

@@ -1,0 +1,31 @@
+#pragma once
+// What the field-picture runs share: how a run is carried out, how far it has come and how it
+// ended. Header-only; used by both pages' computations.
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+namespace trelok {
+
+struct FieldRunOptions {
+    // Threads that compute the points or rows; the results do not depend on it.
+    unsigned threads = 2;
+};
+
+// How far a run has come, for a progress control polled from another thread: `total` is set
+// once when the run starts (before any unit of work is done), `done` counts the units of work
+// finished (root searches of the field lines, points of a test curve, rows of a map).
+struct FieldRunProgress {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
+};
+
+enum class FieldRunOutcome { Completed, Cancelled, Fault };
+
+struct FieldRunResult {
+    FieldRunOutcome outcome = FieldRunOutcome::Completed;
+    // The floating-point fault's message (see core/FloatingPointFault.h) when outcome is Fault.
+    std::string fault;
+};
+
+}  // namespace trelok

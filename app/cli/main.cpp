@@ -32,8 +32,9 @@ const Command kCommands[] = {
     {"fieldmap", &trelok::cli::RunFieldMap, trelok::cli::kFieldMapUsage},
 };
 
-constexpr const char* kGeneralUsage = "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, "
-                                      "fieldlines, fieldmap); trelok-cli --help";
+constexpr const char* kGeneralUsage =
+    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, "
+    "fieldlines, fieldmap); trelok-cli --help";
 
 void PrintHelp(std::FILE* stream)
 {

@@ -15,27 +15,9 @@
 #include <thread>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "runs/VectorState.h"
 
 namespace trelok::detail {
-
-#if defined(__x86_64__)
-__attribute__((target("avx"))) inline void ZeroUpperAvx() { _mm256_zeroupper(); }
-#endif
-
-// Clears the upper halves of the AVX registers of the calling thread. Qt's painting leaves them
-// in use (its raster code is AVX2), and a new thread inherits that state; while it lasts, every
-// SSE instruction of our code, built for plain x86-64, pays a transition penalty: the field lines
-// ran ten times slower after drawing into a picture.
-inline void ClearUpperVectorState()
-{
-#if defined(__x86_64__)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx) ZeroUpperAvx();
-#endif
-}
 
 inline constexpr std::size_t kNoUnit = std::numeric_limits<std::size_t>::max();
 

@@ -1,5 +1,7 @@
 #include "app/services/BackgroundRun.h"
 
+#include "runs/VectorState.h"
+
 #include <QMetaObject>
 
 #ifdef __linux__
@@ -37,6 +39,7 @@ void BackgroundRun::start(Work work)
     running_ = true;
     worker_ = std::thread([this, work = std::move(work)] {
         LowerThisThreadsPriority();
+        ClearUpperVectorState();
         Ending ending = work(cancelled_);
         post([this, ending = std::move(ending)] { complete(ending); });
     });

@@ -1,5 +1,7 @@
 #include "app/Unit_Trelok.h"
 
+#include "app/ReadableControls.h"
+#include "app/StretchingArea.h"
 #include "bessel_page/window/BesselPageController.h"
 #include "ui_Unit_Trelok.h"
 
@@ -16,9 +18,16 @@ TForm1::TForm1(QWidget* Owner)
       messages_(std::make_unique<trelok::MessageBoxReporter>(this))
 {
     ui->setupUi(this);
-    resize(1276, 859);
+    // The stored size, or the screen's where that is smaller: the pages then scroll.
+    constexpr QSize kStoredSize(1276, 859);
+    area_ = new StretchingArea(*this, kStoredSize);
+    area_->Stretch(ui->PageControl1, 0, 0, 1, 1);
+    QSize size = kStoredSize;
+    if (const QScreen* display = screen()) size = size.boundedTo(display->availableGeometry().size());
+    resize(size);
     if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
     connectBesselPage();
+    MakeControlsReadable(*this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -86,6 +95,16 @@ void TForm1::connectBesselPage()
     widgets.Chart1 = ui->Chart1;
     widgets.BesselCancel = ui->BesselCancel;
     besselPage_ = std::make_unique<trelok::BesselPageController>(widgets, *this);
+    // The chart takes three quarters of the extra width, the memo the rest; the controls beside
+    // and below them follow.
+    area_->Stretch(ui->Chart1, 0, 0, 0.75, 1);
+    area_->Stretch(ui->Memo1, 0.75, 0, 0.25, 1);
+    for (QWidget* beside : std::initializer_list<QWidget*>{ui->CB1, ui->Button1, ui->Label2, ui->CB2,
+                                                           ui->Label3, ui->ComboBox2, ui->RefineBox})
+        area_->Stretch(beside, 0.75, 0, 0, 0);
+    area_->Stretch(ui->Button2, 0, 1, 0, 0);
+    area_->Stretch(ui->Edit1, 1, 1, 0, 0);
+    area_->Stretch(ui->BesselCancel, 1, 1, 0, 0);
     pages_.emplace_back(ui->TabSheet2, besselPage_.get());
     connect(&besselPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);
 

@@ -20,6 +20,8 @@ class BesselPageController;
 class PageController;
 }  // namespace trelok
 
+class StretchingArea;
+
 class TForm1 : public QWidget, public trelok::PageHost {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ private:
     trelok::PageController* activePage() const;
 
     std::unique_ptr<Ui::TForm1> ui;
+    StretchingArea* area_ = nullptr;
     std::unique_ptr<trelok::SavePictureDialog> savePictureDialog_;
     std::unique_ptr<trelok::MessageReporter> messages_;
     std::unique_ptr<trelok::BesselPageController> besselPage_;

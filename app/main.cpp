@@ -1,6 +1,7 @@
 // Program entry: the application object, the main window, the hidden viewer window, the loop.
 #include "app/Unit_Trelok.h"
 #include "app/Unit_bitmapa.h"
+#include "app/WindowLanguage.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Trelok"));
+    InstallWindowLanguage(application);
     try {
         TForm1 mainWindow;
         Form1 = &mainWindow;

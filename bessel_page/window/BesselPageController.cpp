@@ -8,6 +8,8 @@
 #include "core/Bessel.h"
 #include "core/BesselAccurate.h"
 
+#include <QLabel>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -75,6 +77,7 @@ BesselPageController::BesselPageController(const BesselPageWidgets& widgets, Pag
 {
     SetUpBesselChart(*ui_.Chart1);
     localizeNumberFields();
+    labelOrderBoxes();
     run().setInputs({ui_.CB3, ui_.BitBtn1, ui_.GroupBox1, ui_.RG1, ui_.LE2, ui_.LE3, ui_.ComboBox1,
                      ui_.Button2, ui_.CB1, ui_.Button1, ui_.CB2, ui_.ComboBox2});
     run().setCancelButton(ui_.BesselCancel);
@@ -97,6 +100,21 @@ BesselMethod BesselPageController::method() const
     const BesselMethod chosen = ui_.AccurateBox->isChecked() ? BesselMethod::Accurate : BesselMethod::Series;
     ActiveBesselMethod.store(chosen);
     return chosen;
+}
+
+// Each order box shows its order beside it, in the gap before the next box; the hint stays.
+void BesselPageController::labelOrderBoxes()
+{
+    for (std::size_t n = 0; n < ui_.orderBoxes.size(); ++n) {
+        QCheckBox* box = ui_.orderBoxes[n];
+        auto* label = new QLabel(QString::number(n), box->parentWidget());
+        label->setObjectName(QStringLiteral("OrderLabel%1").arg(n));
+        QFont font = label->font();
+        font.setPointSize(7);
+        label->setFont(font);
+        label->setGeometry(box->geometry().right() + 1, box->y(), 7, box->height());
+        label->setToolTip(box->toolTip());
+    }
 }
 
 void BesselPageController::clearChart()
@@ -179,8 +197,12 @@ void BesselPageController::Button1Click()
                 ChartMemoScanSink sink(context, *chart, *memo);
                 return RunZeroScan(input, sink, context.cancelled());
             },
-            [chart](const PageRunResult*, const RunEnding&) { chart->replotNow(); }, showProgress,
-            input.start);
+            [chart, progress](const PageRunResult*, const RunEnding& ending) {
+                chart->replotNow();
+                // The progress field says that the scan was stopped, not how far it got.
+                if (ending.end == RunEnd::Cancelled) progress->setText(QStringLiteral("przerwano"));
+            },
+            showProgress, input.start);
     });
 }
 

@@ -60,6 +60,7 @@ public:
 
 private:
     void localizeNumberFields();
+    void labelOrderBoxes();
     void clearChart();
     BesselMethod method() const;
 

@@ -295,7 +295,8 @@ TEST_F(BesselPageTest, CancelKeepsWhatWasComputedSoFar)
     const std::size_t kept = chart().series(0).count();
     EXPECT_GT(kept, 0u);
     EXPECT_LT(kept, 1000001u);
-    EXPECT_EQ(memoLines(control<QPlainTextEdit>("Memo1")).size() % 4, 0);
+    EXPECT_EQ(memoLines(control<QPlainTextEdit>("Memo1")).size() % 5, 0);
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "przerwano");
     EXPECT_TRUE(control<QPushButton>("Button1")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("BesselCancel")->isEnabled());
     EXPECT_TRUE(reporter->messages.isEmpty());

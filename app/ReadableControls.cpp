@@ -1,0 +1,60 @@
+#include "app/ReadableControls.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Disabled texts are dark grey: readable on the yellow, green and grey backgrounds of the inputs.
+const QColor kDisabledText(72, 72, 72);
+
+// Room for the text inside a combo box: its width less the arrow and the frame.
+int TextRoom(const QComboBox& box)
+{
+    return box.width() - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8;
+}
+
+void ShowWholeText(QComboBox* box)
+{
+    const QString text = box->currentText();
+    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > TextRoom(*box) ? text : QString());
+}
+
+}  // namespace
+
+void MakeControlsReadable(QWidget& window)
+{
+    QPalette palette = window.palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, kDisabledText);
+    window.setPalette(palette);
+    // A control with a coloured background (a style sheet of declarations) draws its disabled
+    // text by its style sheet, which gets the same dark grey.
+    const QString disabledText = QStringLiteral(" *:disabled { color: %1; }").arg(kDisabledText.name());
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const QString sheet = control->styleSheet();
+        if (sheet.isEmpty() || sheet.contains(QLatin1Char('{'))) continue;
+        control->setStyleSheet(QStringLiteral("* { %1 }").arg(sheet) + disabledText);
+    }
+
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        box->view()->setMinimumWidth(widest + 24);
+        if (!box->toolTip().isEmpty()) continue;
+        ShowWholeText(box);
+        QObject::connect(box, &QComboBox::currentTextChanged, box, [box] { ShowWholeText(box); });
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->toolTip().isEmpty()) continue;
+        if (button->fontMetrics().horizontalAdvance(button->text()) > button->width() - 8)
+            button->setToolTip(button->text());
+    }
+}

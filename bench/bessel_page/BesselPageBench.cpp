@@ -51,22 +51,48 @@ void RunScan(benchmark::State& state, const ZeroScanInput& input)
     }
 }
 
-void DefaultPlot(benchmark::State& state) { RunPlot(state, FamilyPlotInput{}); }
+// The second argument chooses the method: 0 the accurate one (the default), 1 the specified one.
+BesselMethod MethodOf(const benchmark::State& state)
+{
+    return state.range(1) == 0 ? BesselMethod::Accurate : BesselMethod::Series;
+}
+
+void DefaultPlot(benchmark::State& state)
+{
+    FamilyPlotInput input;
+    input.method = MethodOf(state);
+    RunPlot(state, input);
+}
 
 void AllOrdersOfKAtXPlusIX(benchmark::State& state)
 {
     FamilyPlotInput input;
     input.family = 5;
     input.orders.fill(true);
+    input.method = MethodOf(state);
     RunPlot(state, input);
 }
 
-void DefaultScan(benchmark::State& state) { RunScan(state, ZeroScanInput{}); }
+void DefaultScan(benchmark::State& state)
+{
+    ZeroScanInput input;
+    input.method = MethodOf(state);
+    RunScan(state, input);
+}
+
+// The window's default: the accurate method with every zero refined.
+void RefinedDefaultScan(benchmark::State& state)
+{
+    ZeroScanInput input;
+    input.refine = true;
+    RunScan(state, input);
+}
 
 void DerivativeScan(benchmark::State& state)
 {
     ZeroScanInput input;
     input.mode = 1;
+    input.method = MethodOf(state);
     RunScan(state, input);
 }
 
@@ -74,15 +100,22 @@ void ScanOfTenMillionSteps(benchmark::State& state)
 {
     ZeroScanInput input;
     input.count = 1e7;
+    input.method = MethodOf(state);
+    input.refine = input.method == BesselMethod::Accurate;
     RunScan(state, input);
 }
 
-// The argument is the number of threads; the targets hold for 2.
-BENCHMARK(DefaultPlot)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(AllOrdersOfKAtXPlusIX)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DefaultScan)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DerivativeScan)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ScanOfTenMillionSteps)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first argument is the number of threads (the targets hold for 2), the second the method.
+BENCHMARK(DefaultPlot)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AllOrdersOfKAtXPlusIX)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DefaultScan)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RefinedDefaultScan)->Args({2, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DerivativeScan)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScanOfTenMillionSteps)
+    ->ArgsProduct({{2}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace trelok

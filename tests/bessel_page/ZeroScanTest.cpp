@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace trelok {
@@ -262,22 +260,8 @@ TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
         EXPECT_EQ(sink.zeros.size(), inside) << name;
     }
 
-    // Cancelled from another thread while a block is being evaluated: the run stops within the
-    // block and still delivers a prefix of whole samples.
-    ZeroScanInput large = SpecifiedScanInput();
-    large.count = 1e6;
-    RecordingScanSink sink;
-    std::thread canceller([&sink] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        sink.cancel = true;
-    });
-    const PageRunResult result = Scan(large, sink, {2, 1'000'000});
-    canceller.join();
-    EXPECT_EQ(result.outcome, PageRunOutcome::Cancelled);
-    EXPECT_EQ(result.samples, sink.x.size());
-    EXPECT_LT(sink.x.size(), 1'000'001u);
-    EXPECT_TRUE(sink.lengthsMatched || sink.x.empty());
-    for (std::size_t i = 1; i < sink.x.size(); ++i) ASSERT_GT(sink.x[i], sink.x[i - 1]);
+    // A cancel while a block is being evaluated is the run library's (tests/runs): the samples
+    // evaluated form a prefix, which the scan delivers as above.
 }
 
 TEST(ZeroScan, ThreadsDoNotChangeTheResult)

@@ -74,6 +74,28 @@ TEST(EvaluateBlock, CancelledBeforeItStartsEvaluatesNothing)
     EXPECT_EQ(evaluation.fault.sample, kNoFault);
 }
 
+// A cancel raised while the block is being evaluated (here by the evaluation of sample 500, on
+// whichever thread): the evaluated samples are a prefix that includes every chunk begun.
+TEST(EvaluateBlock, CancelledWithinTheBlockEvaluatesAPrefix)
+{
+    constexpr std::size_t kCount = 100000;
+    for (unsigned threads : {1u, 2u}) {
+        ThreadPool pool(threads);
+        std::atomic<bool> cancel{false};
+        std::vector<int> done(kCount, 0);
+        const BlockEvaluation evaluation =
+            EvaluateBlock(kCount, pool, cancel, [&](std::size_t i, BlockFault&) {
+                done[i] = 1;
+                if (i == 500) cancel = true;
+                return true;
+            });
+        EXPECT_GT(evaluation.evaluated, 500u) << threads;
+        EXPECT_LT(evaluation.evaluated, kCount) << threads;
+        EXPECT_EQ(evaluation.evaluated % kChunkSize, 0u) << threads;
+        for (std::size_t i = 0; i < evaluation.evaluated; ++i) ASSERT_EQ(done[i], 1) << "sample " << i;
+    }
+}
+
 // The driver's outcomes: the walk's end, a fault reported by the commit, a short commit.
 TEST(RunBlocks, EndsAtTheWalksEndAFaultOrACancel)
 {

@@ -1,6 +1,7 @@
 #include "fields_page/maps/FieldMaps.h"
 
 #include "core/Bessel.h"
+#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
 #include "fields_page/FieldArithmetic.h"
 #include "fields_page/ParallelUnits.h"
@@ -36,6 +37,12 @@ constexpr double kDipoleGain = 2.5;
 Complex SeriesOrExpansionBesselI(const Complex& w, const Complex& nu, const Complex& z, double threshold)
 {
     return BesselI(w, nu, z, threshold);
+}
+
+Complex AccurateBesselIIgnoringThreshold(const Complex& w, const Complex& nu, const Complex& z,
+                                         double threshold)
+{
+    return BesselI(BesselMethod::Accurate, w, nu, z, threshold);
 }
 
 // The integer part of an extended value (truncation towards zero). A direct conversion switches
@@ -170,6 +177,11 @@ double RectWaveguideIntensity(double j, double W, double i, double H)
 }
 
 BesselIFunction SpecifiedBesselI() { return &SeriesOrExpansionBesselI; }
+
+BesselIFunction BesselIOf(BesselMethod method)
+{
+    return method == BesselMethod::Accurate ? &AccurateBesselIIgnoringThreshold : &SeriesOrExpansionBesselI;
+}
 
 double CylWaveguideIntensity(double j, double i, double H, BesselIFunction besselI, double threshold)
 {

@@ -2,7 +2,10 @@
 
 #include "app/ReadableControls.h"
 #include "app/StretchingArea.h"
+#include "app/Unit_bitmapa.h"
 #include "bessel_page/window/BesselPageController.h"
+#include "fields_page/window/FieldLinesPageController.h"
+#include "fields_page/window/FieldMapPageController.h"
 #include "ui_Unit_Trelok.h"
 
 #include <QButtonGroup>
@@ -27,6 +30,8 @@ TForm1::TForm1(QWidget* Owner)
     resize(size);
     if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
     connectBesselPage();
+    connectFieldLinesPage();
+    connectFieldMapPage();
     MakeControlsReadable(*this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -56,6 +61,12 @@ trelok::PageController* TForm1::activePage() const
     for (const auto& [page, controller] : pages_)
         if (page == current) return controller;
     return nullptr;
+}
+
+TForm2& TForm1::viewer()
+{
+    if (!viewer_) viewer_ = std::make_unique<TForm2>(this);
+    return *viewer_;
 }
 
 bool TForm1::runActive() const
@@ -120,3 +131,63 @@ void TForm1::connectBesselPage()
 void TForm1::BitBtn1Click() { besselPage_->BitBtn1Click(); }
 void TForm1::Button2Click() { besselPage_->Button2Click(); }
 void TForm1::Button1Click() { besselPage_->Button1Click(); }
+
+void TForm1::connectFieldLinesPage()
+{
+    trelok::FieldLinesPageWidgets widgets;
+    widgets.BitBtn2 = ui->BitBtn2;
+    widgets.RadioGroup1 = ui->RadioGroup1;
+    widgets.RadioGroup1Items = {ui->RadioGroup1Item0, ui->RadioGroup1Item1};
+    widgets.RadioGroup2 = ui->RadioGroup2;
+    widgets.RadioGroup2Items = {ui->RadioGroup2Item0, ui->RadioGroup2Item1, ui->RadioGroup2Item2};
+    widgets.SE2 = ui->SE2;
+    widgets.SE3 = ui->SE3;
+    widgets.CB4 = ui->CB4;
+    widgets.CheckBox10 = ui->CheckBox10;
+    widgets.LE4 = ui->LE4;
+    widgets.Image1 = ui->Image1;
+    widgets.FieldLinesProgress = ui->FieldLinesProgress;
+    widgets.FieldLinesCancel = ui->FieldLinesCancel;
+    fieldLinesPage_ = std::make_unique<trelok::FieldLinesPageController>(widgets, *this);
+    pages_.emplace_back(ui->TabSheet4, fieldLinesPage_.get());
+    connect(&fieldLinesPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);
+
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(ui->CheckBox10, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);
+    auto* lineTypeGroup = new QButtonGroup(this);
+    lineTypeGroup->addButton(ui->RadioGroup1Item0, 0);
+    lineTypeGroup->addButton(ui->RadioGroup1Item1, 1);
+    connect(lineTypeGroup, &QButtonGroup::idClicked, this, &TForm1::BitBtn2Click);
+    auto* curveSetGroup = new QButtonGroup(this);
+    curveSetGroup->addButton(ui->RadioGroup2Item0, 0);
+    curveSetGroup->addButton(ui->RadioGroup2Item1, 1);
+    curveSetGroup->addButton(ui->RadioGroup2Item2, 2);
+    connect(curveSetGroup, &QButtonGroup::idClicked, this, &TForm1::BitBtn2Click);
+}
+
+void TForm1::BitBtn2Click() { fieldLinesPage_->BitBtn2Click(); }
+void TForm1::CheckBox10Click() { fieldLinesPage_->CheckBox10Click(); }
+
+void TForm1::connectFieldMapPage()
+{
+    trelok::FieldMapPageWidgets widgets;
+    widgets.B3 = ui->B3;
+    widgets.ComboBox3 = ui->ComboBox3;
+    widgets.redMax = ui->redMax;
+    widgets.greenMax = ui->greenMax;
+    widgets.blueMax = ui->blueMax;
+    widgets.CB9 = ui->CB9;
+    widgets.Kolor_Max = ui->Kolor_Max;
+    widgets.Button3 = ui->Button3;
+    widgets.StatusBar1 = ui->StatusBar1;
+    widgets.FieldMapProgress = ui->FieldMapProgress;
+    widgets.FieldMapCancel = ui->FieldMapCancel;
+    fieldMapPage_ = std::make_unique<trelok::FieldMapPageController>(
+        widgets, *this, [this](const QImage& picture) { viewer().setPicture(picture); });
+    pages_.emplace_back(ui->TabSheet1, fieldMapPage_.get());
+    connect(&fieldMapPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);
+
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+}
+
+void TForm1::Button3Click() { fieldMapPage_->Button3Click(); }

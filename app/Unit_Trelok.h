@@ -17,10 +17,13 @@ class TForm1;
 
 namespace trelok {
 class BesselPageController;
+class FieldLinesPageController;
+class FieldMapPageController;
 class PageController;
 }  // namespace trelok
 
 class StretchingArea;
+class TForm2;
 
 class TForm1 : public QWidget, public trelok::PageHost {
     Q_OBJECT
@@ -39,11 +42,19 @@ public:
     // True while a computation of the active page runs.
     bool runActive() const;
 
+    // The viewer window of the field maps, created hidden on first use.
+    TForm2& viewer();
+
 public slots:
     // Bessel page.
     void BitBtn1Click();
     void Button2Click();
     void Button1Click();
+    // Dipole page.
+    void BitBtn2Click();
+    void CheckBox10Click();
+    // Field maps page.
+    void Button3Click();
     // Stops the running computation of the active page; what it computed so far stays.
     void CancelRun();
 
@@ -53,6 +64,8 @@ signals:
 
 private:
     void connectBesselPage();
+    void connectFieldLinesPage();
+    void connectFieldMapPage();
     // The controller of the page on show, if that page has one.
     trelok::PageController* activePage() const;
 
@@ -61,6 +74,9 @@ private:
     std::unique_ptr<trelok::SavePictureDialog> savePictureDialog_;
     std::unique_ptr<trelok::MessageReporter> messages_;
     std::unique_ptr<trelok::BesselPageController> besselPage_;
+    std::unique_ptr<trelok::FieldLinesPageController> fieldLinesPage_;
+    std::unique_ptr<trelok::FieldMapPageController> fieldMapPage_;
+    std::unique_ptr<TForm2> viewer_;
     // The page of each controller, in the order of the tabs that have one.
     std::vector<std::pair<QWidget*, trelok::PageController*>> pages_;
 };

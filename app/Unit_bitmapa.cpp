@@ -2,6 +2,8 @@
 
 #include "ui_Unit_bitmapa.h"
 
+#include <QPainter>
+
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* Owner)
@@ -12,3 +14,18 @@ TForm2::TForm2(QWidget* Owner)
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    resize(picture_.size());
+    show();
+    raise();
+    update();
+}
+
+void TForm2::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}

@@ -16,8 +16,7 @@ int main(int argc, char* argv[])
     try {
         TForm1 mainWindow;
         Form1 = &mainWindow;
-        TForm2 viewer(&mainWindow);
-        Form2 = &viewer;
+        Form2 = &mainWindow.viewer();
         mainWindow.show();
         application.exec();
         Form2 = nullptr;

@@ -6,6 +6,7 @@
 // fault is seen at an earlier sample. So the samples evaluated always form a prefix of the block,
 // up to the first fault, whatever the timing: the result equals that of a sequential run.
 #include "runs/ThreadPool.h"
+#include "runs/VectorState.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,27 +36,37 @@ struct BlockEvaluation {
 // a millisecond) and to notice a cancel within a few milliseconds.
 inline constexpr std::size_t kChunkSize = 16;
 
+// How the samples are handed out: chunks of `size` samples; `done`, when given, grows by the
+// size of every finished chunk (a progress count that another thread may read at any time).
+struct BlockChunking {
+    std::size_t size = kChunkSize;
+    std::atomic<std::size_t>* done = nullptr;
+};
+
 // evaluate(i, fault) computes sample i; it returns false after filling fault.part and
 // fault.message when the sample faulted. It checks the fault flags itself (they belong to the
 // calling thread), through EvaluateChecked.
 template <class Evaluate>
 BlockEvaluation EvaluateBlock(std::size_t count, ThreadPool& pool, const std::atomic<bool>& cancel,
-                              const Evaluate& evaluate)
+                              const Evaluate& evaluate, const BlockChunking& chunking = {})
 {
     std::atomic<std::size_t> nextChunk{0};
     std::atomic<std::size_t> faultLimit{kNoFault};
-    const std::size_t chunks = (count + kChunkSize - 1) / kChunkSize;
+    const std::size_t chunkSize = std::max<std::size_t>(chunking.size, 1);
+    const std::size_t chunks = (count + chunkSize - 1) / chunkSize;
     std::vector<BlockFault> faults(pool.threads());
 
     pool.RunOnAll([&](unsigned thread) {
+        // The calling thread may have painted since its last block.
+        ClearUpperVectorState();
         BlockFault& own = faults[thread];
         for (;;) {
             if (cancel.load(std::memory_order_relaxed)) return;
             const std::size_t chunk = nextChunk.fetch_add(1);
             if (chunk >= chunks) return;
-            const std::size_t begin = chunk * kChunkSize;
+            const std::size_t begin = chunk * chunkSize;
             if (begin >= faultLimit.load()) return;
-            const std::size_t end = std::min(count, begin + kChunkSize);
+            const std::size_t end = std::min(count, begin + chunkSize);
             for (std::size_t i = begin; i < end; ++i) {
                 if (!evaluate(i, own)) {
                     own.sample = i;
@@ -64,12 +75,13 @@ BlockEvaluation EvaluateBlock(std::size_t count, ThreadPool& pool, const std::at
                     return;
                 }
             }
+            if (chunking.done != nullptr) chunking.done->fetch_add(end - begin, std::memory_order_relaxed);
         }
     });
 
     BlockEvaluation result;
     // Every chunk taken was finished, so the chunks taken form the evaluated prefix.
-    result.evaluated = std::min(count, std::min(nextChunk.load(), chunks) * kChunkSize);
+    result.evaluated = std::min(count, std::min(nextChunk.load(), chunks) * chunkSize);
     for (auto& fault : faults)
         if (fault.sample < result.fault.sample) result.fault = std::move(fault);
     result.evaluated = std::min(result.evaluated, result.fault.sample);

@@ -2,7 +2,8 @@
 
 #include "core/FloatingPointFault.h"
 #include "fields_page/FieldArithmetic.h"
-#include "fields_page/ParallelUnits.h"
+#include "runs/BlockEvaluation.h"
+#include "runs/ThreadPool.h"
 
 #include <bit>
 #include <cmath>
@@ -189,7 +190,8 @@ FieldRunResult RunCurvePicture(const CurvePictureInput& input, CurvePictureSink&
     pass.reserve(filled.size());
     // Points per chunk: a few hundred root searches take a fraction of a millisecond, so a
     // cancel is noticed at once and the two threads end a set together.
-    constexpr std::size_t kChunkSize = 256;
+    constexpr std::size_t kPointsPerChunk = 256;
+    ThreadPool pool(options.threads);
 
     for (std::size_t set = 0; set < sets; ++set) {
         CurveSetLabel label;
@@ -207,14 +209,18 @@ FieldRunResult RunCurvePicture(const CurvePictureInput& input, CurvePictureSink&
                 return TestCurvePoint(input.curveSet, slot, input.points, input.height, centre);
             };
         }
-        const detail::UnitsOutcome outcome = detail::RunUnits(
-            filled.size(), kChunkSize, options.threads, cancel, progress.done, [&](std::size_t i) {
-                const Checked<CurvePoint> point = EvaluateChecked([&] { return compute(filled[i]); });
-                store[filled[i]] = point.value;
-                return point.fault;
-            });
-        if (!outcome.fault.empty()) return {FieldRunOutcome::Fault, outcome.fault};
-        if (outcome.cancelled) return {FieldRunOutcome::Cancelled, {}};
+        const BlockEvaluation evaluation =
+            EvaluateBlock(filled.size(), pool, cancel,
+                          [&](std::size_t i, BlockFault& fault) {
+                              const Checked<CurvePoint> point =
+                                  EvaluateChecked([&] { return compute(filled[i]); });
+                              store[filled[i]] = point.value;
+                              fault.message = point.fault;
+                              return point.ok();
+                          },
+                          {kPointsPerChunk, &progress.done});
+        if (evaluation.fault.sample != kNoFault) return {FieldRunOutcome::Fault, evaluation.fault.message};
+        if (evaluation.evaluated < filled.size()) return {FieldRunOutcome::Cancelled, {}};
 
         sink.SetComputed(label, store, filled);
         DrawPass(input, store, filled, false, input.curveSet == kPolygonSet, pass, sink);

@@ -1,9 +1,11 @@
 #include "fields_page/maps/FieldMaps.h"
 
 #include "core/Bessel.h"
+#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
 #include "fields_page/FieldArithmetic.h"
-#include "fields_page/ParallelUnits.h"
+#include "runs/BlockEvaluation.h"
+#include "runs/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,12 @@ constexpr double kDipoleGain = 2.5;
 Complex SeriesOrExpansionBesselI(const Complex& w, const Complex& nu, const Complex& z, double threshold)
 {
     return BesselI(w, nu, z, threshold);
+}
+
+Complex AccurateBesselIIgnoringThreshold(const Complex& w, const Complex& nu, const Complex& z,
+                                         double threshold)
+{
+    return BesselI(BesselMethod::Accurate, w, nu, z, threshold);
 }
 
 // The integer part of an extended value (truncation towards zero). A direct conversion switches
@@ -118,7 +126,7 @@ public:
     // Fills the cache; false when a factor raised a floating-point fault, and the cache is then
     // not to be used (the map evaluates every pixel itself, so that the fault comes at its pixel).
     bool Fill(int H, const FieldMapInput& input, const std::atomic<bool>& cancel, FieldRunProgress& progress,
-              unsigned threads)
+              ThreadPool& pool)
     {
         height_ = H;
         index_.assign(2 * static_cast<std::size_t>(H) * H + 1, -1);
@@ -136,14 +144,18 @@ public:
         progress.total += keys.size();
         factors_.assign(keys.size(), 0.0);
         std::atomic<bool> faulted{false};
-        detail::RunUnits(keys.size(), 64, threads, cancel, progress.done, [&](std::size_t k) {
-            const double r = std::sqrt(Store(Extended(keys[k]) / 4));
-            const Checked<double> factor = EvaluateChecked(
-                [&] { return CylRadialFactor(r, Store(0.5L * H), input.besselI, input.threshold); });
-            factors_[k] = factor.value;
-            if (!factor.ok()) faulted = true;
-            return std::string();
-        });
+        constexpr std::size_t kFactorsPerChunk = 64;
+        EvaluateBlock(keys.size(), pool, cancel,
+                      [&](std::size_t k, BlockFault&) {
+                          const double r = std::sqrt(Store(Extended(keys[k]) / 4));
+                          const Checked<double> factor = EvaluateChecked([&] {
+                              return CylRadialFactor(r, Store(0.5L * H), input.besselI, input.threshold);
+                          });
+                          factors_[k] = factor.value;
+                          if (!factor.ok()) faulted = true;
+                          return true;
+                      },
+                      {kFactorsPerChunk, &progress.done});
         return !faulted;
     }
 
@@ -170,6 +182,11 @@ double RectWaveguideIntensity(double j, double W, double i, double H)
 }
 
 BesselIFunction SpecifiedBesselI() { return &SeriesOrExpansionBesselI; }
+
+BesselIFunction BesselIOf(BesselMethod method)
+{
+    return method == BesselMethod::Accurate ? &AccurateBesselIIgnoringThreshold : &SeriesOrExpansionBesselI;
+}
 
 double CylWaveguideIntensity(double j, double i, double H, BesselIFunction besselI, double threshold)
 {
@@ -234,9 +251,10 @@ FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std:
         rectColumns.resize(static_cast<std::size_t>(W));
         for (int j = 0; j < W; ++j) rectColumns[static_cast<std::size_t>(j)] = RectColumnFactor(j, W);
     }
+    ThreadPool pool(options.threads);
     CylRadialCache cylCache;
     const bool useCylCache =
-        input.kind == kCylWaveguideMap && cylCache.Fill(H, input, cancel, progress, options.threads);
+        input.kind == kCylWaveguideMap && cylCache.Fill(H, input, cancel, progress, pool);
     if (cancel.load()) return {FieldRunOutcome::Cancelled, {}};
 
     const auto rowValues = [&](int i, double* out) -> RowValues {
@@ -269,40 +287,45 @@ FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std:
     };
 
     std::vector<double> rowMax(static_cast<std::size_t>(H), 0.0);
-    const detail::UnitsOutcome outcome = detail::RunUnits(
-        static_cast<std::size_t>(H), 4, options.threads, cancel, progress.done, [&](std::size_t row) {
-            const int i = static_cast<int>(row);
-            thread_local std::vector<double> values;
-            values.resize(static_cast<std::size_t>(W));
-            const RowValues done = rowValues(i, values.data());
-            std::uint8_t* pixel = map.pixels.data() + 3 * static_cast<std::size_t>(W) * row;
-            double m = 0;
-            for (int j = 0; j < done.count; ++j) {
-                const double v = values[static_cast<std::size_t>(j)];
-                if (v > m) m = v;
-                const double t =
-                    input.background == kBlackBackground ? v : Store(Extended(input.background) - v);
-                const Bgr color = BlendColor(input.red, 0, input.green, 0, input.blue, 0, t);
-                *pixel++ = color.blue;
-                *pixel++ = color.green;
-                *pixel++ = color.red;
-            }
-            rowMax[row] = m;
-            return done.fault;
-        });
+    constexpr std::size_t kRowsPerChunk = 4;
+    const BlockEvaluation outcome =
+        EvaluateBlock(static_cast<std::size_t>(H), pool, cancel,
+                      [&](std::size_t row, BlockFault& fault) {
+                          const int i = static_cast<int>(row);
+                          thread_local std::vector<double> values;
+                          values.resize(static_cast<std::size_t>(W));
+                          const RowValues done = rowValues(i, values.data());
+                          std::uint8_t* pixel = map.pixels.data() + 3 * static_cast<std::size_t>(W) * row;
+                          double m = 0;
+                          for (int j = 0; j < done.count; ++j) {
+                              const double v = values[static_cast<std::size_t>(j)];
+                              if (v > m) m = v;
+                              const double t = input.background == kBlackBackground
+                                                   ? v
+                                                   : Store(Extended(input.background) - v);
+                              const Bgr color = BlendColor(input.red, 0, input.green, 0, input.blue, 0, t);
+                              *pixel++ = color.blue;
+                              *pixel++ = color.green;
+                              *pixel++ = color.red;
+                          }
+                          rowMax[row] = m;
+                          fault.message = done.fault;
+                          return done.fault.empty();
+                      },
+                      {kRowsPerChunk, &progress.done});
 
     // Rows after the first fault may have been written by the other thread: white again.
-    const std::size_t rowsKept =
-        outcome.faultUnit == detail::kNoUnit ? outcome.completed : outcome.faultUnit + 1;
-    if (outcome.faultUnit != detail::kNoUnit) {
+    const bool faulted = outcome.fault.sample != kNoFault;
+    const std::size_t rowsKept = faulted ? outcome.fault.sample + 1 : outcome.evaluated;
+    if (faulted) {
         std::fill(map.pixels.begin() +
                       static_cast<std::ptrdiff_t>(3 * static_cast<std::size_t>(W) * rowsKept),
                   map.pixels.end(), std::uint8_t{0xFF});
     }
     for (std::size_t row = 0; row < rowsKept; ++row) map.max = std::max(map.max, rowMax[row]);
 
-    if (!outcome.fault.empty()) return {FieldRunOutcome::Fault, outcome.fault};
-    if (outcome.cancelled) return {FieldRunOutcome::Cancelled, {}};
+    if (faulted) return {FieldRunOutcome::Fault, outcome.fault.message};
+    if (outcome.evaluated < static_cast<std::size_t>(H)) return {FieldRunOutcome::Cancelled, {}};
     return {};
 }
 

@@ -2,6 +2,7 @@
 // The field maps page's picture: the intensity of a rectangular-waveguide mode, of a
 // cylindrical-waveguide mode or of the field of an elementary dipole, computed pixel by pixel and
 // coloured between black and three colour limits, as the rows of a 24-bit bitmap.
+#include "core/BesselAccurate.h"
 #include "core/Complex.h"
 #include "fields_page/FieldRun.h"
 
@@ -26,6 +27,8 @@ using BesselIFunction = Complex (*)(const Complex& w, const Complex& nu, const C
 
 // Core's series and large-argument evaluation of I, the default of the cylindrical map.
 BesselIFunction SpecifiedBesselI();
+// The function of the chosen method: the accurate one ignores the threshold.
+BesselIFunction BesselIOf(BesselMethod method);
 
 // |J₂(κ·r/R)·cos 2φ|/c on the disc of radius R = H/2 around the centre pixel, through
 // |I₂(−i·κ·r/R)| = |J₂(κ·r/R)|; 1 outside the disc and at the centre.

@@ -96,6 +96,34 @@ TEST(EvaluateBlock, CancelledWithinTheBlockEvaluatesAPrefix)
     }
 }
 
+// The progress count grows by whole chunks of the given size, and counts exactly the samples
+// evaluated, also when a cancel stops the block within a chunk.
+TEST(EvaluateBlock, CountsFinishedChunksOfTheGivenSize)
+{
+    for (unsigned threads : {1u, 2u}) {
+        ThreadPool pool(threads);
+        const std::atomic<bool> never{false};
+        std::atomic<std::size_t> done{0};
+        const BlockEvaluation whole =
+            EvaluateBlock(95, pool, never, [](std::size_t, BlockFault&) { return true; }, {10, &done});
+        EXPECT_EQ(whole.evaluated, 95u) << threads << " threads";
+        EXPECT_EQ(done.load(), 95u) << threads << " threads";
+
+        std::atomic<bool> cancel{false};
+        done = 0;
+        const BlockEvaluation stopped = EvaluateBlock(1000, pool, cancel,
+                                                      [&](std::size_t i, BlockFault&) {
+                                                          if (i == 25) cancel = true;
+                                                          return true;
+                                                      },
+                                                      {10, &done});
+        EXPECT_GE(stopped.evaluated, 30u) << threads << " threads: the chunk of sample 25 is finished";
+        EXPECT_LT(stopped.evaluated, 1000u) << threads << " threads";
+        EXPECT_EQ(stopped.evaluated % 10, 0u) << threads << " threads";
+        EXPECT_EQ(done.load(), stopped.evaluated) << threads << " threads";
+    }
+}
+
 // The driver's outcomes: the walk's end, a fault reported by the commit, a short commit.
 TEST(RunBlocks, EndsAtTheWalksEndAFaultOrACancel)
 {

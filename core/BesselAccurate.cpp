@@ -17,6 +17,10 @@
 //   continued fraction CF2 above (Thompson and Barnett, Comput. Phys. Commun. 47 (1987) 245),
 //   then the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j), stable for K
 //   (DLMF 10.29.1).
+// - orders with |Im nu| > 2: the section "Orders with a large imaginary part" below (the series
+//   of any order in long double, K by the reflection of two such series, I from K by the
+//   Wronskian or the connection formula DLMF 10.34.2, K by its Hankel expansion DLMF 10.40.2
+//   from 20 + |nu|^2/8 on), with a check of the recurrence's stability.
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
 // are formed in long double so that their large exponents (up to a few hundred) lose nothing.
@@ -43,12 +47,17 @@ using detail::LongComplex;
 
 constexpr double kPi = std::numbers::pi;
 
-// The supported domain of order and argument (see the header). Past |Im nu| = 2 the continued
-// fraction CF2 fails to converge near the imaginary axis at small |z| and the reflection and the
-// Temme sums lose digits to cancellation of size e^(pi |Im nu|).
+// The supported domain of order and argument (see the header).
 constexpr double kMaxRealOrder = 20.0;
-constexpr double kMaxImaginaryOrder = 2.0;
+constexpr double kMaxImaginaryOrder = 10.0;
 constexpr double kMaxArgument = 1000.0;
+
+// Past |Im nu| = 2 the continued fraction CF2 stops converging near the imaginary axis at
+// |z| below about |Im nu|, Temme's sums and the reflection lose digits to cancellation of size
+// e^(pi |Im nu|), and the Wronskian cancels where |z I K| grows like e^(pi |Im nu|): such orders
+// take the methods of the section "Orders with a large imaginary part" below.
+constexpr double kLargeImaginaryOrder = 2.0;
+bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
 
 // The Hankel expansions are used from |z| = 20 + |nu|^2/8 on: there the smallest term is below
 // 1e-16 for every order of the domain and the largest term stays below 5 (checked over the
@@ -156,6 +165,20 @@ bool HankelI(const C& nu, const C& z, IValues& out)
     const C recessiveDerivative =
         recessiveFactor * (expMinusZ * ((rate - 1.0) * sums.plain + sums.plainDerivative));
     out.di = (dominantDerivative * prefactor) * shift + recessiveDerivative * prefactor;
+    return true;
+}
+
+// K_nu(z) ~ (pi/(2z))^(1/2) e^-z sum a_k z^-k (DLMF 10.40.2) and K_(nu+1) = (nu/z) K_nu - K'_nu
+// (DLMF 10.29.2). False when the sum does not reach 1e-16.
+bool HankelK(const C& nu, const C& z, KPair& out)
+{
+    const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
+    if (!sums.converged()) return false;
+    const C prefactor = std::sqrt(Divide(C(kPi / 2.0, 0.0), z)) * std::exp(-z);
+    const C rate = Divide(C(-0.5, 0.0), z);
+    out.k = prefactor * sums.plain;
+    const C derivative = prefactor * ((rate - 1.0) * sums.plain + sums.plainDerivative);
+    out.k1 = Divide(nu, z) * out.k - derivative;
     return true;
 }
 
@@ -356,10 +379,25 @@ bool SteedK(const C& mu, const C& z, KPair& out)
     return true;
 }
 
+constexpr double kLongSeriesModulus = 14.0;
+// K of a large imaginary order by the reflection of the series is tried up to this |z| (see
+// KByReflection), where CF2 and the recurrence may be unstable.
+constexpr double kReflectionLimit = 20.0;
+// The largest magnification of CF2's error (below 1e-15) by the forward recurrence that is
+// accepted for large imaginary orders: measured errors against Arb stay below 1.3e-14 up to it,
+// and reach 1e-13 at 1000. (At |Im nu| <= 2 the estimate exceeds it at points where the value is
+// still good to 1e-14, checked against Arb; there it is not applied.)
+constexpr double kMaxRecurrenceGrowth = 100.0;
+bool KByReflection(const C& nu, const C& z, KPair& out);
+
 // K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0: K of the order reduced to
-// |Re mu| <= 1/2, then the forward recurrence. False when CF2 fails.
+// |Re mu| <= 1/2, then the forward recurrence; orders with a large imaginary part at small |z|
+// by the reflection of the series of I. False when CF2 fails. (For large imaginary orders z may
+// also lie a little left of the imaginary axis, where CF2 still converges.)
 bool KOfRightHalf(const C& nu, const C& z, KPair& out)
 {
+    if (LargeImaginaryOrder(nu) && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
+    if (LargeImaginaryOrder(nu) && std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out)) return true;
     const int n = static_cast<int>(std::floor(nu.real() + 0.5));
     const C mu = nu - double(n);
     KPair pair;
@@ -368,12 +406,26 @@ bool KOfRightHalf(const C& nu, const C& z, KPair& out)
     } else if (!SteedK(mu, z, pair)) {
         return false;
     }
+    // The recurrence also carries the solution e started from (0, K_(mu+1)); K - e is the one
+    // started from (K_mu, 0). An error d of K_mu or K_(mu+1) reaches K_nu as d |K - e| or d |e|,
+    // so (|e| + |K - e|) / |K| at the end is the factor by which the recurrence magnifies the
+    // relative error of CF2. It stays near 1 where K dominates (the real axis, small orders); at
+    // large real and imaginary orders near the imaginary axis K decays against the other
+    // solutions and the factor grows past 1e9.
     const C twoOverZ = Reciprocal(z) * 2.0;
+    C e0 = 0.0;
+    C e1 = pair.k1;
     for (int j = 1; j <= n; ++j) {
-        const C next = pair.k + ((mu + double(j)) * twoOverZ) * pair.k1;
+        const C factor = (mu + double(j)) * twoOverZ;
+        const C next = pair.k + factor * pair.k1;
         pair.k = pair.k1;
         pair.k1 = next;
+        const C nextE = e0 + factor * e1;
+        e0 = e1;
+        e1 = nextE;
     }
+    const double growth = (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
+    if (LargeImaginaryOrder(nu) && !(growth <= kMaxRecurrenceGrowth)) return false;
     out = pair;
     return true;
 }
@@ -417,6 +469,170 @@ bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out)
     return true;
 }
 
+// The continuation to Re z < 0: z = zeta e^(m pi i) with zeta = -z on the right half plane and
+// m = +1 when z lies on the upper half plane (a +0 imaginary part included), -1 below.
+double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0; }
+
+// --- Orders with a large imaginary part --------------------------------------------------
+//
+// For |Im nu| > 2 below the Hankel expansions:
+// - I and I' at |z| <= 14 by the power series of any order in long double (DLMF 10.25.2, with
+//   1/Gamma entire): with |nu + k| >= |Im nu| no denominator is small, and the 64-bit
+//   significand leaves room for the cancellation e^|z| of the terms on the imaginary axis;
+// - K and K_(nu+1) at |z| <= max(4, |Im nu|), where CF2 does not converge, by the reflection
+//   K_nu = pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4) of two such series: |sin(nu pi)| is
+//   at least sinh(2 pi), and I_-nu and I_nu cancel by no more than about e^(2 Re z - pi |Im nu|);
+// - elsewhere I from K: the Wronskian where z I K does not cancel (near the real axis), else the
+//   connection I_nu(z) = (K_nu(z e^(-s pi i)) - e^(s nu pi i) K_nu(z)) / (s pi i), s = +1 on the
+//   upper half plane (DLMF 10.34.2 with m = -s), whose two terms are the two exponentials of I;
+//   CF2 converges at -z wherever the Wronskian cancels.
+
+// The series is used up to |z| = kLongSeriesModulus = 14 (declared with KOfRightHalf): its terms
+// there cancel by at most about 1e5 of the envelope, which with the long double's 5.4e-20 leaves
+// a few times 1e-15.
+// A sum whose terms' moduli exceed its own modulus by more than this is handed to the methods
+// through K: with the long double's unit roundoff and some 40 terms its error is then below
+// about 1e5 * 40 * 5.4e-20 = 2e-13 of the sum at worst, in practice below 1e-15.
+constexpr double kLongSeriesCancellation = 1e5;
+// The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
+// |I| stays below this, i.e. while the denominator keeps all but six bits.
+constexpr double kWronskianCancellation = 64.0;
+
+// The reflection of the series gives K up to |z| = max(4, |Im nu|) whatever its cancellation
+// (CF2 converges only from about 0.7 |Im nu| on, and K has its zeros there); beyond, up to
+// |z| = kReflectionLimit, while I_-nu and I_nu cancel by at most this factor of K, which leaves
+// below about 1e-14. (Past it CF2 and the forward recurrence take over; near the imaginary axis
+// at the larger real orders the recurrence is not stable, which KOfRightHalf detects.)
+double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag())); }
+constexpr long double kReflectionCancellation = 1e4L;
+
+long double Norm1(const LongComplex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+// I_nu(z) and I'_nu(z) by the power series in long double, any order, the principal branch, with
+// the sums of the moduli of their terms.
+struct LongSeries {
+    LongComplex i, di;
+    long double moduli, derivativeModuli;
+};
+
+LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
+{
+    constexpr int kMaxTerms = 1000;
+    constexpr long double kTolerance = 1e-21L;
+    const LongComplex halfZ = 0.5L * z;
+    // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
+    LongComplex t = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaLong(nu + 1.0L);
+    const LongComplex q = halfZ * halfZ;
+    const long double qModulus = std::abs(q);
+    LongSeries s{t, t * nu, Norm1(t), Norm1(t * nu)};
+    for (int k = 1; k < kMaxTerms; ++k) {
+        const LongComplex nuPlusK = nu + static_cast<long double>(k);
+        t *= q * (std::conj(nuPlusK) / (k * std::norm(nuPlusK)));
+        const LongComplex derivativeTerm = t * (nuPlusK + static_cast<long double>(k));
+        s.i += t;
+        s.di += derivativeTerm;
+        s.moduli += Norm1(t);
+        s.derivativeModuli += Norm1(derivativeTerm);
+        const bool decreasing = k * std::abs(nuPlusK) > qModulus;
+        if (decreasing && Norm1(t) <= kTolerance * Norm1(s.i) &&
+            Norm1(derivativeTerm) <= kTolerance * Norm1(s.di))
+            break;
+    }
+    s.di /= z;
+    return s;
+}
+
+// I and I' by the long series, or false when its terms cancel too much.
+bool LongSeriesI(const C& nu, const C& z, IValues& out)
+{
+    const LongSeries s = LongPowerSeriesI(Widen(nu), Widen(z));
+    if (s.moduli > kLongSeriesCancellation * Norm1(s.i)) return false;
+    if (s.derivativeModuli > kLongSeriesCancellation * Norm1(s.di)) return false;
+    out = {Narrow(s.i), Narrow(s.di)};
+    return true;
+}
+
+// K_nu(z) = pi/2 (I_-nu(z) - I_nu(z)) / sin(nu pi) and K'_nu likewise (DLMF 10.27.4), then
+// K_(nu+1) = (nu/z) K_nu - K'_nu (DLMF 10.29.2). For |Im nu| > 2.
+bool KByReflection(const C& nu, const C& z, KPair& out)
+{
+    const LongComplex nuLong = Widen(nu);
+    const LongComplex zLong = Widen(z);
+    const LongSeries plus = LongPowerSeriesI(nuLong, zLong);
+    const LongSeries minus = LongPowerSeriesI(-nuLong, zLong);
+    const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
+    const LongComplex k = factor * (minus.i - plus.i);
+    const LongComplex dk = factor * (minus.di - plus.di);
+    if (std::abs(z) > ReflectionModulus(nu) &&
+        (plus.moduli + minus.moduli) * std::abs(factor) > kReflectionCancellation * Norm1(k))
+        return false;
+    out = {Narrow(k), Narrow(nuLong / zLong * k - dk)};
+    return true;
+}
+
+// K_nu(z) and K'_nu(z) of any order from the pair of the order a = +-nu with Re a >= 0
+// (K_nu = K_a, DLMF 10.27.3; K'_a = (a/z) K_a - K_(a+1), DLMF 10.29.2).
+struct KValues {
+    C k, dk;
+};
+
+KValues KAndDerivative(const C& a, const C& z, const KPair& pair)
+{
+    return {pair.k, Divide(a, z) * pair.k - pair.k1};
+}
+
+// I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i) and its derivative, with -z taken as
+// z e^(-s pi i) on the principal branch; pair is K_a, K_(a+1) at z for a = +-nu, Re a >= 0.
+bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out)
+{
+    KPair opposite;
+    if (!KOfRightHalf(a, -z, opposite)) return false;
+    const KValues here = KAndDerivative(a, z, pair);
+    const KValues there = KAndDerivative(a, -z, opposite);
+    const double s = ContinuationSign(z);
+    const C factor = CisPi(s * nu);
+    const C denominator(0.0, s * kPi);
+    out.i = Divide(there.k - factor * here.k, denominator);
+    out.di = Divide(-there.dk - factor * here.dk, denominator);  // d/dz K(-z) = -K'(-z)
+    return true;
+}
+
+bool IOfRightHalf(const C& nu, const C& z, IValues& out);
+
+// I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
+bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
+{
+    if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
+    const C a = nu.real() < 0 ? -nu : nu;
+    KPair pair;
+    if (!KOfRightHalf(a, z, pair)) return false;
+    IValues wronskian;
+    const bool haveWronskian = nu.real() >= 0 && WronskianI(nu, z, pair, wronskian);
+    if (haveWronskian) {
+        C r;
+        RatioCF1(nu, z, r);
+        const double size = std::abs(z) * (std::abs(pair.k1) + std::abs(r * pair.k)) * std::abs(wronskian.i);
+        if (size <= kWronskianCancellation) {
+            out = wronskian;
+            return true;
+        }
+    }
+    if (ConnectionI(nu, a, z, pair, out)) return true;
+    // Near the real axis, where CF2 at -z does not converge, neither the Wronskian nor the
+    // reflection I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF 10.27.2, 10.27.4) cancels.
+    if (haveWronskian) {
+        out = wronskian;
+        return true;
+    }
+    IValues positive;
+    if (!ILargeImaginaryOrder(a, z, positive)) return false;
+    const KValues k = KAndDerivative(a, z, pair);
+    const C factor = (2.0 / kPi) * SinPi(a);
+    out.i = positive.i + factor * k.k;
+    out.di = positive.di + factor * k.dk;
+    return true;
+}
+
 // --- The right half plane ------------------------------------------------------------------
 
 // I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
@@ -424,6 +640,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
     const double r = std::abs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
+    if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
     if (nu.real() < 0) {
         // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
         // derivative with K'_a = -K_(a+1) + (a/z) K_a (DLMF 10.29.2).
@@ -448,10 +665,6 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
     if (!KOfRightHalf(nu, z, k)) return false;
     return WronskianI(nu, z, k, out);
 }
-
-// The continuation to Re z < 0: z = zeta e^(m pi i) with zeta = -z on the right half plane and
-// m = +1 when z lies on the upper half plane (a +0 imaginary part included), -1 below.
-double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0; }
 
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.

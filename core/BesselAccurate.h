@@ -6,11 +6,17 @@
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
 // about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
 //
-// Domain: |Re nu| <= 20, |Im nu| <= 2 and 0 < |z| <= 1000, every part finite. (Larger imaginary
-// parts of the order, up to 10, are not reached yet: Steed's CF2 stops converging near the
-// imaginary axis and the reflection cancels; they are faults rather than inaccurate values.) Outside it the
-// functions return NaN and raise FE_INVALID, which EvaluateChecked reports as "Invalid floating
-// point operation"; they never return a silent wrong value. At z = 0 I, I' and J give their
+// Domain: |Re nu| <= 20, |Im nu| <= 10 and 0 < |z| <= 1000, every part finite. For complex
+// orders the envelope of I near its zeros is |I| + |e^(s nu pi i)| |K|/pi with s the sign of
+// Im z (the moduli of the two terms of I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i));
+// for real orders that is |I| + |K|/pi. Where K of a large imaginary order oscillates (|z| below
+// about |Im nu|) its envelope is pi (|I_nu| + |I_-nu|) / (2 |sin(nu pi)|).
+// Not reached: for |Im nu| > 2 between |z| = 14 and 20 + |nu|^2/8, near the imaginary axis and
+// at the larger real orders (about |Re nu| >= 9), the series cancel and the forward recurrence
+// of K is unstable; there (a few per cent of that band) the functions fault as outside the
+// domain rather than return an inaccurate value. Outside the domain the functions return NaN
+// and raise FE_INVALID, which EvaluateChecked reports as "Invalid floating point operation";
+// they never return a silent wrong value. At z = 0 I, I' and J give their
 // limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole
 // order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN with FE_INVALID.
 // A value whose modulus lies beyond the double range overflows (FE_OVERFLOW, reported as

@@ -86,6 +86,13 @@ LongComplex LogGammaRightHalf(LongComplex z)
     return result;
 }
 
+// exp(-ln Gamma(z)) on Re z >= 1/2, and sin(pi z) Gamma(1 - z) / pi on the left (DLMF 5.5.3).
+LongComplex ReciprocalGammaLong(const LongComplex& z)
+{
+    if (z.real() >= 0.5L) return std::exp(-LogGammaRightHalf(z));
+    return SinPi(z) * std::exp(LogGammaRightHalf(1.0L - z)) / kPi;
+}
+
 }  // namespace detail
 
 namespace {
@@ -97,18 +104,12 @@ Complex ToComplex(const LongComplex& z)
     return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
 }
 
-// 1/Gamma(z) in long double: exp(-ln Gamma(z)) on Re z >= 1/2, and sin(pi z) Gamma(1 - z) / pi
-// on the left (DLMF 5.5.3).
-LongComplex ReciprocalGammaLong(const LongComplex& z)
-{
-    if (z.real() >= 0.5L) return std::exp(-detail::LogGammaRightHalf(z));
-    const LongComplex s = detail::SinPi(z);
-    return s * std::exp(detail::LogGammaRightHalf(1.0L - z)) / std::numbers::pi_v<long double>;
-}
-
 }  // namespace
 
-Complex AccurateReciprocalGamma(const Complex& z) { return ToComplex(ReciprocalGammaLong({z.re, z.im})); }
+Complex AccurateReciprocalGamma(const Complex& z)
+{
+    return ToComplex(detail::ReciprocalGammaLong({z.re, z.im}));
+}
 
 Complex AccurateGamma(const Complex& z)
 {

@@ -23,6 +23,9 @@ using LongComplex = std::complex<long double>;
 // imaginary part may differ from it by a multiple of 2 pi, which exp does not see).
 LongComplex LogGammaRightHalf(LongComplex z);
 
+// 1/Gamma(z) in long double, for every z (the accurate Bessel series of any order need it).
+LongComplex ReciprocalGammaLong(const LongComplex& z);
+
 // sin(pi z) and cos(pi z) with the argument reduced exactly, so that both vanish exactly at
 // their zeros on the real axis.
 LongComplex SinPi(const LongComplex& z);

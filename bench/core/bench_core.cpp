@@ -116,9 +116,14 @@ struct AccurateRegion {
     double modulus;
     Complex nu;
 };
+// Large imaginary orders: 6 |z| = 1 order -15 + 8i (long series, K by reflection), 7 |z| = 10
+// order 5 + 10i (the same at the series' edge), 8 |z| = 18 order 3 + 6i (reflection with its
+// check, CF2, Wronskian or connection), 9 |z| = 40 order 10 - 9i (CF2, recurrence, connection),
+// 10 |z| = 60 order 5 + 10i (Hankel).
 const AccurateRegion kAccurateRegions[] = {
-    {1.0, {5.0, 0.5}},   {10.0, {5.0, 0.5}}, {10.0, {5.0, 0.5}},
-    {60.0, {20.0, 0.0}}, {60.0, {5.0, 0.5}}, {700.0, {5.0, 0.5}},
+    {1.0, {5.0, 0.5}},  {10.0, {5.0, 0.5}},   {10.0, {5.0, 0.5}},  {60.0, {20.0, 0.0}},
+    {60.0, {5.0, 0.5}}, {700.0, {5.0, 0.5}},  {1.0, {-15.0, 8.0}}, {10.0, {5.0, 10.0}},
+    {18.0, {3.0, 6.0}}, {40.0, {10.0, -9.0}}, {60.0, {5.0, 10.0}},
 };
 
 template <Complex (*F)(const Complex&, const Complex&)> void BM_Accurate(benchmark::State& state)
@@ -132,9 +137,9 @@ template <Complex (*F)(const Complex&, const Complex&)> void BM_Accurate(benchma
         benchmark::DoNotOptimize(F(region.nu, z));
     }
 }
-BENCHMARK(BM_Accurate<trelok::AccurateBesselI>)->DenseRange(0, 5);
-BENCHMARK(BM_Accurate<trelok::AccurateBesselK>)->DenseRange(0, 5);
-BENCHMARK(BM_Accurate<trelok::AccurateBesselIDerivative>)->DenseRange(0, 5);
+BENCHMARK(BM_Accurate<trelok::AccurateBesselI>)->DenseRange(0, 10);
+BENCHMARK(BM_Accurate<trelok::AccurateBesselK>)->DenseRange(0, 10);
+BENCHMARK(BM_Accurate<trelok::AccurateBesselIDerivative>)->DenseRange(0, 10);
 
 }  // namespace
 

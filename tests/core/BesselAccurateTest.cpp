@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <numbers>
@@ -94,21 +95,47 @@ const Region kRegions[] = {
 };
 
 // The size against which an error is measured: the function's modulus away from its zeros and
-// the envelope near them.
+// the envelope near them, |I| + |K|/pi. For complex orders I is the difference of two terms,
+// I_nu(z) = (K_nu(z e^(-s pi i)) - e^(s nu pi i) K_nu(z)) / (s pi i) with s the sign of Im z
+// (DLMF 10.34.2), and near its zeros these terms are |e^(s nu pi i)| = e^(-s pi Im nu) times
+// larger than |K|: the envelope takes the larger of |K| and that term (for real orders it is
+// |I| + |K|/pi), and on Re z < 0 also |K_nu(-z)|, the other term.
+double ITerm(const Complex& nu, const Complex& z, bool derivative)
+{
+    const double s = std::signbit(z.im) ? -1.0 : 1.0;
+    const double k = Abs(ArbValue(ArbFunction::K, nu, z, derivative));
+    if (z.re >= 0) return std::max(1.0, std::exp(-s * kPi * nu.im)) * k;
+    return std::max(k, Abs(ArbValue(ArbFunction::K, nu, {-z.re, -z.im}, derivative)));
+}
 double IScale(const Complex& nu, const Complex& z, const Complex& i)
 {
-    return Abs(i) + Abs(ArbValue(ArbFunction::K, nu, z)) / kPi;
+    return Abs(i) + ITerm(nu, z, false) / kPi;
 }
 double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
 {
-    return Abs(di) + Abs(ArbValue(ArbFunction::K, nu, z, true)) / kPi;
+    return Abs(di) + ITerm(nu, z, true) / kPi;
 }
 // K is recessive on the right half plane and has no zeros there for real orders; on the left
-// half plane it holds pi i I_nu(-z) (DLMF 10.34.2), whose envelope it takes.
+// half plane it is e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z) with m the sign of Im z (DLMF
+// 10.34.2), whose terms' moduli (or, for real orders, pi |I_nu(z)|) it takes as its envelope.
 double KScale(const Complex& nu, const Complex& z, const Complex& k)
 {
     if (z.re >= 0) return Abs(k);
-    return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
+    const double m = std::signbit(z.im) ? -1.0 : 1.0;
+    const Complex zeta(-z.re, -z.im);
+    const double terms = std::exp(-m * kPi * nu.im) * Abs(ArbValue(ArbFunction::K, nu, zeta)) +
+                         kPi * Abs(ArbValue(ArbFunction::I, nu, zeta));
+    return std::max(Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z)), terms);
+}
+// Where K of a large imaginary order oscillates (|z| below about |Im nu|, right half plane) it is
+// pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4), and near its zeros the moduli of these terms
+// are its envelope.
+double KReflectionScale(const Complex& nu, const Complex& z)
+{
+    const double i = Abs(ArbValue(ArbFunction::I, nu, z)) + Abs(ArbValue(ArbFunction::I, -nu, z));
+    const double sine = std::hypot(std::sin(kPi * nu.re) * std::cosh(kPi * nu.im),
+                                   std::cos(kPi * nu.re) * std::sinh(kPi * nu.im));
+    return kPi * i / (2.0 * sine);
 }
 double JScale(const Complex& nu, const Complex& z, const Complex& j)
 {
@@ -153,40 +180,117 @@ struct Errors {
     }
 };
 
-TEST(AccurateBessel, AgreesWithArbInEveryRegion)
+// Points where the accurate method may decline with a fault: large imaginary orders between
+// |z| = 14 and the Hankel expansions, near the imaginary axis, where the series cancel and the
+// forward recurrence of K is unstable (see BesselAccurate.cpp).
+bool InRecurrenceBand(const Complex& nu, const Complex& z)
 {
-    Rng rng(20240611);
+    const double r = Abs(z);
+    return std::fabs(nu.im) > 2.0 && r > 14.0 && r < 20.0 + (nu.re * nu.re + nu.im * nu.im) / 8.0;
+}
+
+// Every function against Arb at points of every region; orders from drawOrder. Faults are
+// accepted only inside the recurrence band when faultsAllowed, and counted.
+void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), bool faultsAllowed, double maxRealPart)
+{
+    Rng rng(seed);
     for (const Region& region : kRegions) {
         std::vector<Sample> samples;
         for (int n = 0; n < region.count; ++n) {
-            const Complex nu = DrawOrder(rng);
-            samples.push_back({nu, region.argument(rng)});
+            const Complex nu = drawOrder(rng);
+            Complex z = region.argument(rng);
+            if (std::fabs(z.re) > maxRealPart) z.re = std::copysign(maxRealPart, z.re);
+            samples.push_back({nu, z});
         }
         for (const Function& f : kFunctions) {
             Errors errors;
             int failures = 0;
+            int faults = 0;
             for (const Sample& s : samples) {
                 // J_nu(z) grows like e^|Im z| and leaves the double range beyond |Im z| = 700.
-                if (std::string(f.name) == "J" && std::fabs(s.z.im) > kMaxRealPart) continue;
-                const Complex value = f.accurate(s.nu, s.z);
+                if (std::string(f.name) == "J" && std::fabs(s.z.im) > maxRealPart) continue;
+                const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
+                const Complex value = checked.value;
+                if (faultsAllowed && checked.fault == "Invalid floating point operation" &&
+                    InRecurrenceBand(s.nu, s.z)) {
+                    ++faults;
+                    continue;
+                }
                 const Complex reference = f.reference(s.nu, s.z);
                 double scale = f.scale(s.nu, s.z, reference);
                 if (ComplexOrderKZeroRegion(f, s)) {
                     const Complex other = ArbValue(ArbFunction::K, {s.nu.re, -s.nu.im}, s.z);
                     scale = std::max(scale, Abs(other));
+                    if (std::fabs(s.nu.im) > 2.0) scale = std::max(scale, KReflectionScale(s.nu, s.z));
                 }
                 const double error = Distance(value, reference, scale);
                 errors.values.push_back(std::isnan(error) ? 1.0 : error);
                 if (!(error <= kAccuracy) && ++failures <= 5) {
                     ADD_FAILURE() << region.name << ": " << f.name << "_nu(z), nu=" << Show(s.nu)
                                   << " z=" << Show(s.z) << ": got " << Show(value) << ", Arb "
-                                  << Show(reference) << ", error " << error << " of the scale " << scale;
+                                  << Show(reference) << ", error " << error << " of the scale " << scale
+                                  << ", fault '" << checked.fault << "'";
                 }
             }
-            std::printf("[ accuracy ] %-34s %-3s max %.1e median %.1e over %zu points\n", region.name, f.name,
+            std::printf("[ accuracy ] %-34s %-3s max %.1e median %.1e over %zu points", region.name, f.name,
                         errors.Max(), errors.Median(), errors.values.size());
+            if (faultsAllowed) std::printf(", %d faults in the recurrence band", faults);
+            std::printf("\n");
         }
     }
+}
+
+TEST(AccurateBessel, AgreesWithArbInEveryRegion) { CheckRegions(20240611, DrawOrder, false, kMaxRealPart); }
+
+// Orders with 2 < |Im nu| <= 10 and any real part in [-20, 20]. Beyond |Re z| = 670 the factor
+// e^(pi |Im nu|) of the continuation takes I out of the double range.
+Complex DrawLargeImaginaryOrder(Rng& rng)
+{
+    const double im = Uniform(rng, 2.0, 10.0);
+    return {Uniform(rng, -20.0, 20.0), Uniform(rng, 0, 1) < 0.5 ? im : -im};
+}
+
+TEST(AccurateBessel, AgreesWithArbAtLargeImaginaryOrders)
+{
+    CheckRegions(20240612, DrawLargeImaginaryOrder, true, 670.0);
+}
+
+// Large imaginary orders at the edges of their methods: the long series and the reflection at
+// |z| = 14 and 20, CF2 just past |Im nu|, the Hankel expansions from 20 + |nu|^2/8, each on the
+// imaginary axis (where the terms cancel most) and the real axis, with the extreme orders.
+TEST(AccurateBessel, LargeImaginaryOrdersAtTheEdgesOfTheirMethods)
+{
+    int failures = 0;
+    double worst = 0.0;
+    for (const double re : {-20.0, -7.5, 0.0, 0.5, 13.0, 20.0}) {
+        for (const double im : {-10.0, -2.01, 2.01, 6.0, 10.0}) {
+            const Complex nu(re, im);
+            const double hankel = 20.0 + (re * re + im * im) / 8.0;
+            for (const double r : {1e-3, 2.0, 4.0, std::fabs(im), std::fabs(im) + 0.5, 13.99, 14.01, 19.99,
+                                   20.01, hankel - 0.01, hankel + 0.01}) {
+                for (const double phase : {0.0, kPi / 2, -kPi / 2, kPi, 0.8, -2.3}) {
+                    const Complex z = Polar(r, phase);
+                    for (const Function& f : kFunctions) {
+                        const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                        if (checked.fault == "Invalid floating point operation" && InRecurrenceBand(nu, z))
+                            continue;
+                        const Complex reference = f.reference(nu, z);
+                        double scale = f.scale(nu, z, reference);
+                        if (ComplexOrderKZeroRegion(f, {nu, z}))
+                            scale = std::max(scale, KReflectionScale(nu, z));
+                        const double error = Distance(checked.value, reference, scale);
+                        worst = std::max(worst, std::isnan(error) ? 1.0 : error);
+                        if (!(error <= kAccuracy) && ++failures <= 10) {
+                            ADD_FAILURE() << f.name << " nu=" << Show(nu) << " z=" << Show(z) << ": got "
+                                          << Show(checked.value) << ", Arb " << Show(reference) << ", error "
+                                          << error << ", fault '" << checked.fault << "'";
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("[ accuracy ] edges of the methods at large imaginary orders: max %.1e\n", worst);
 }
 
 // The arguments the Bessel page evaluates: J_n(x), I_n(ix), K_n(ix), I'_n(ix), I_n(x + ix),
@@ -303,7 +407,7 @@ TEST(AccurateBessel, ZeroArgumentGivesTheLimitOrAFault)
 TEST(AccurateBessel, OutsideTheDomainIsAFault)
 {
     const Sample outside[] = {
-        {{20.5, 0.0}, {1.0, 0.0}},   {{1000.0, 0.0}, {1.0, 0.0}}, {{0.0, 2.5}, {1.0, 0.0}},
+        {{20.5, 0.0}, {1.0, 0.0}},   {{1000.0, 0.0}, {1.0, 0.0}}, {{0.0, 10.5}, {1.0, 0.0}},
         {{1.0, 0.0}, {1000.5, 0.0}}, {{1.0, 0.0}, {0.0, 2000.0}}, {{1.0, 0.0}, {NAN, 0.0}},
     };
     for (const Sample& s : outside) {

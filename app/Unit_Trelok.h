@@ -17,6 +17,7 @@ class TForm1;
 
 namespace trelok {
 class BesselPageController;
+class EquationsPageController;
 class PageController;
 }  // namespace trelok
 
@@ -42,6 +43,12 @@ public slots:
     void BitBtn1Click();
     void Button2Click();
     void Button1Click();
+    // Equations page.
+    void Button4Click();
+    void CheckBox9Click();
+    void trapezChange();
+    void Rownanie_Falowe_z_PrzewodnictwemClick();
+    void TrackBar3Change();
     // Stops the running computation of the active page; what it computed so far stays.
     void CancelRun();
 
@@ -51,6 +58,7 @@ signals:
 
 private:
     void connectBesselPage();
+    void connectEquationsPage();
     // The controller of the page on show, if that page has one.
     trelok::PageController* activePage() const;
 
@@ -58,6 +66,7 @@ private:
     std::unique_ptr<trelok::SavePictureDialog> savePictureDialog_;
     std::unique_ptr<trelok::MessageReporter> messages_;
     std::unique_ptr<trelok::BesselPageController> besselPage_;
+    std::unique_ptr<trelok::EquationsPageController> equationsPage_;
     // The page of each controller, in the order of the tabs that have one.
     std::vector<std::pair<QWidget*, trelok::PageController*>> pages_;
 };

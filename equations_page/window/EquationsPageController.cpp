@@ -5,6 +5,7 @@
 #include "equations_page/AnalyticView.h"
 #include "equations_page/FiniteDifference.h"
 
+#include <chrono>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -69,7 +70,10 @@ EquationsPageController::EquationsPageController(const EquationsPageWidgets& wid
 
 bool EquationsPageController::restartIfRunning(void (EquationsPageController::*handler)())
 {
-    if (!run().restartWhenEnded([this, handler] { (this->*handler)(); })) {
+    // A run of the start-up size takes milliseconds: while a track bar is dragged each is let
+    // finish and shown. A longer one gives way to the newest inputs after this long.
+    constexpr std::chrono::milliseconds kRestartGrace{100};
+    if (!run().restartWhenEnded([this, handler] { (this->*handler)(); }, kRestartGrace)) {
         restartPending_ = false;
         return false;
     }

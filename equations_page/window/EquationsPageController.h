@@ -2,8 +2,9 @@
 // The equations page's controller: the page's state (the trapezoid slope, the coefficient a, the
 // curve lists and the slots of the active functions), its runs and the bodies of its handlers.
 // The analytic view and the finite-difference solution run off the user-interface thread; any
-// new trigger while one runs cancels it and starts again with the newest inputs, so that a track
-// bar dragged along stays fluid and the chart ends showing its last position.
+// new trigger while one runs cancels it (after a short grace in which a quick run may still end
+// and be shown) and starts again with the newest inputs, so that a track bar dragged along stays
+// fluid, redraws as it goes, and the chart ends showing its last position.
 #include "app/services/PageController.h"
 #include "equations_page/EquationsPageState.h"
 #include "equations_page/window/EquationsChart.h"
@@ -93,8 +94,8 @@ private:
 
     EquationsPageWidgets ui_;
     EquationsPageState state_;
-    // A new trigger cancelled the run on and will start again when it has ended: the cancelled
-    // run shows nothing.
+    // A new trigger came while the run was on: the handler runs again when it has ended, and the
+    // run, if it was cancelled for it, shows nothing.
     bool restartPending_ = false;
 };
 

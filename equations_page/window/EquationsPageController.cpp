@@ -12,21 +12,7 @@
 
 namespace trelok {
 
-// How the page's runs ended: they say so themselves.
 namespace {
-
-RunEnding EndingOfOutcome(EquationsRunOutcome outcome, const std::string& fault)
-{
-    switch (outcome) {
-    case EquationsRunOutcome::Completed:
-        return {RunEnd::Completed, {}};
-    case EquationsRunOutcome::Cancelled:
-        return {RunEnd::Cancelled, {}};
-    case EquationsRunOutcome::Fault:
-        break;
-    }
-    return {RunEnd::Fault, QString::fromStdString(fault)};
-}
 
 // The captions of the five curve boxes " t0/x0" to " t4/x4 ", blanks included.
 constexpr std::array<const char*, kEquationsCurveCount> kCurveBoxCaptions = {" t0/x0", " t1/x1", " t2/x2 ",
@@ -40,13 +26,14 @@ long double TrackBarFraction(const QSlider& bar)
 
 }  // namespace
 
-RunEnding EndingOf(const AnalyticViewResult& result, bool)
+// How the page's runs ended: they say so themselves, as every page's run does.
+RunEnding EndingOf(const AnalyticViewResult& result, bool cancelRequested)
 {
-    return EndingOfOutcome(result.outcome, result.fault);
+    return EndingOf(PageRunResult{result.outcome, result.fault, 0}, cancelRequested);
 }
-RunEnding EndingOf(const FiniteDifferenceResult& result, bool)
+RunEnding EndingOf(const FiniteDifferenceResult& result, bool cancelRequested)
 {
-    return EndingOfOutcome(result.outcome, result.fault);
+    return EndingOf(PageRunResult{result.outcome, result.fault, 0}, cancelRequested);
 }
 
 EquationsPageController::EquationsPageController(const EquationsPageWidgets& widgets, PageHost& host,
@@ -86,6 +73,15 @@ bool EquationsPageController::cancelledByUser(const RunEnding& ending) const
     return ending.end == RunEnd::Cancelled && !restartPending_;
 }
 
+// The initial conditions that both runs read: the regions' track bars and the shapes' groups.
+template <class Input> void EquationsPageController::readInitialConditions(Input& input) const
+{
+    input.region = ui_.TrackBar1->value();
+    input.velocityRegion = ui_.TrackBar2->value();
+    input.initialShape = ui_.RG3->checkedId();
+    input.velocityShape = ui_.RG4->checkedId();
+}
+
 AnalyticViewInput EquationsPageController::analyticInput() const
 {
     AnalyticViewInput input;
@@ -94,10 +90,7 @@ AnalyticViewInput EquationsPageController::analyticInput() const
     input.method = ui_.Integr_Method->checkedId();
     input.subintervals = ui_.CSpinEdit1->value();
     input.points = ui_.CS2->value();
-    input.region = ui_.TrackBar1->value();
-    input.velocityRegion = ui_.TrackBar2->value();
-    input.initialShape = ui_.RG3->checkedId();
-    input.velocityShape = ui_.RG4->checkedId();
+    readInitialConditions(input);
     input.spread = ui_.CheckBox16->isChecked();
     return input;
 }
@@ -107,10 +100,7 @@ FiniteDifferenceInput EquationsPageController::finiteDifferenceInput() const
     FiniteDifferenceInput input;
     input.Nt = ui_.CSpinEdit2->value();
     input.Nx = ui_.CSpinEdit3->value();
-    input.region = ui_.TrackBar1->value();
-    input.velocityRegion = ui_.TrackBar2->value();
-    input.initialShape = ui_.RG3->checkedId();
-    input.velocityShape = ui_.RG4->checkedId();
+    readInitialConditions(input);
     return input;
 }
 

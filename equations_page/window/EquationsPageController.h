@@ -82,6 +82,7 @@ public:
 private:
     // Starts `handler` again once the run on has ended, if one is on; true when it did so.
     bool restartIfRunning(void (EquationsPageController::*handler)());
+    template <class Input> void readInitialConditions(Input& input) const;
     AnalyticViewInput analyticInput() const;
     FiniteDifferenceInput finiteDifferenceInput() const;
     CurveChecks curveChecks() const;

@@ -3,7 +3,9 @@
 #include "app/ReadableControls.h"
 #include "app/StretchingArea.h"
 #include "app/Unit_bitmapa.h"
+#include "app/services/ControlEvents.h"
 #include "bessel_page/window/BesselPageController.h"
+#include "equations_page/window/EquationsPageController.h"
 #include "fields_page/window/FieldLinesPageController.h"
 #include "fields_page/window/FieldMapPageController.h"
 #include "ui_Unit_Trelok.h"
@@ -32,6 +34,7 @@ TForm1::TForm1(QWidget* Owner)
     connectBesselPage();
     connectFieldLinesPage();
     connectFieldMapPage();
+    connectEquationsPage();
     MakeControlsReadable(*this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -191,3 +194,77 @@ void TForm1::connectFieldMapPage()
 }
 
 void TForm1::Button3Click() { fieldMapPage_->Button3Click(); }
+namespace {
+
+// A radio group's buttons, their ids the item indices.
+QButtonGroup* RadioGroup(QObject* owner, std::initializer_list<QAbstractButton*> items)
+{
+    auto* group = new QButtonGroup(owner);
+    int index = 0;
+    for (QAbstractButton* item : items) group->addButton(item, index++);
+    return group;
+}
+
+}  // namespace
+
+void TForm1::connectEquationsPage()
+{
+    trelok::EquationsPageWidgets widgets;
+    widgets.Button4 = ui->Button4;
+    widgets.RG0 = RadioGroup(this, {ui->RG0Item0, ui->RG0Item1});
+    widgets.RG2 = RadioGroup(this, {ui->RG2Item0, ui->RG2Item1});
+    widgets.Integr_Method =
+        RadioGroup(this, {ui->Integr_MethodItem0, ui->Integr_MethodItem1, ui->Integr_MethodItem2,
+                          ui->Integr_MethodItem3, ui->Integr_MethodItem4, ui->Integr_MethodItem5});
+    widgets.CSpinEdit1 = ui->CSpinEdit1;
+    widgets.CS2 = ui->CS2;
+    widgets.TrackBar1 = ui->TrackBar1;
+    widgets.TrackBar2 = ui->TrackBar2;
+    widgets.RG3 = RadioGroup(this, {ui->RG3Item0, ui->RG3Item1, ui->RG3Item2});
+    widgets.RG4 = RadioGroup(this, {ui->RG4Item0, ui->RG4Item1, ui->RG4Item2});
+    widgets.trapez = ui->trapez;
+    widgets.CheckBox16 = ui->CheckBox16;
+    widgets.curveBoxes = {ui->CheckBox11, ui->CheckBox12, ui->CheckBox13, ui->CheckBox14, ui->CheckBox15};
+    widgets.CheckBox9 = ui->CheckBox9;
+    widgets.Chart2 = ui->Chart2;
+    widgets.Edit2 = ui->Edit2;
+    widgets.Edit3 = ui->Edit3;
+    widgets.StatusBar2 = {ui->StatusBar2Panel0, ui->StatusBar2Panel1};
+    widgets.Rownanie_Falowe_z_Przewodnictwem = ui->Rownanie_Falowe_z_Przewodnictwem;
+    widgets.CSpinEdit2 = ui->CSpinEdit2;
+    widgets.CSpinEdit3 = ui->CSpinEdit3;
+    widgets.TrackBar3 = ui->TrackBar3;
+    widgets.LabeledEdit1 = ui->LabeledEdit1;
+    widgets.CB16 = ui->CB16;
+    widgets.EquationsCancel = ui->EquationsCancel;
+    equationsPage_ = std::make_unique<trelok::EquationsPageController>(widgets, *this);
+    pages_.emplace_back(ui->TabSheet3, equationsPage_.get());
+    connect(&equationsPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);
+
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    for (QButtonGroup* group : {widgets.RG0, widgets.RG2, widgets.RG3, widgets.RG4, widgets.Integr_Method})
+        connect(group, &QButtonGroup::idClicked, this, &TForm1::Button4Click);
+    connect(ui->CheckBox16, &QCheckBox::clicked, this, &TForm1::Button4Click);
+    connect(ui->TrackBar1, &QSlider::valueChanged, this, &TForm1::Button4Click);
+    connect(ui->TrackBar2, &QSlider::valueChanged, this, &TForm1::Button4Click);
+    auto* chartEvents = new trelok::ControlEvents(ui->Chart2);
+    connect(chartEvents, &trelok::ControlEvents::clicked, this, &TForm1::Button4Click);
+    connect(chartEvents, &trelok::ControlEvents::entered, this, &TForm1::Button4Click);
+    auto* pageEvents = new trelok::ControlEvents(ui->TabSheet3);
+    connect(pageEvents, &trelok::ControlEvents::shown, this, &TForm1::Button4Click);
+    connect(ui->CheckBox9, &QCheckBox::clicked, this, &TForm1::CheckBox9Click);
+    connect(ui->trapez, &QComboBox::editTextChanged, this, &TForm1::trapezChange);
+    connect(ui->Rownanie_Falowe_z_Przewodnictwem, &QPushButton::clicked, this,
+            &TForm1::Rownanie_Falowe_z_PrzewodnictwemClick);
+    connect(ui->CB16, &QCheckBox::clicked, this, &TForm1::Rownanie_Falowe_z_PrzewodnictwemClick);
+    connect(ui->TrackBar3, &QSlider::valueChanged, this, &TForm1::TrackBar3Change);
+}
+
+void TForm1::Button4Click() { equationsPage_->Button4Click(); }
+void TForm1::CheckBox9Click() { equationsPage_->CheckBox9Click(); }
+void TForm1::trapezChange() { equationsPage_->trapezChange(); }
+void TForm1::Rownanie_Falowe_z_PrzewodnictwemClick()
+{
+    equationsPage_->Rownanie_Falowe_z_PrzewodnictwemClick();
+}
+void TForm1::TrackBar3Change() { equationsPage_->TrackBar3Change(); }

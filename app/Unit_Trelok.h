@@ -19,6 +19,7 @@ namespace trelok {
 class BesselPageController;
 class FieldLinesPageController;
 class FieldMapPageController;
+class EquationsPageController;
 class PageController;
 }  // namespace trelok
 
@@ -55,6 +56,12 @@ public slots:
     void CheckBox10Click();
     // Field maps page.
     void Button3Click();
+    // Equations page.
+    void Button4Click();
+    void CheckBox9Click();
+    void trapezChange();
+    void Rownanie_Falowe_z_PrzewodnictwemClick();
+    void TrackBar3Change();
     // Stops the running computation of the active page; what it computed so far stays.
     void CancelRun();
 
@@ -66,6 +73,7 @@ private:
     void connectBesselPage();
     void connectFieldLinesPage();
     void connectFieldMapPage();
+    void connectEquationsPage();
     // The controller of the page on show, if that page has one.
     trelok::PageController* activePage() const;
 
@@ -77,6 +85,7 @@ private:
     std::unique_ptr<trelok::FieldLinesPageController> fieldLinesPage_;
     std::unique_ptr<trelok::FieldMapPageController> fieldMapPage_;
     std::unique_ptr<TForm2> viewer_;
+    std::unique_ptr<trelok::EquationsPageController> equationsPage_;
     // The page of each controller, in the order of the tabs that have one.
     std::vector<std::pair<QWidget*, trelok::PageController*>> pages_;
 };

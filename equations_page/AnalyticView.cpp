@@ -1,7 +1,8 @@
 #include "equations_page/AnalyticView.h"
 
 #include "core/FloatingPointFault.h"
-#include "equations_page/PointEvaluation.h"
+#include "runs/BlockEvaluation.h"
+#include "runs/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,8 +164,10 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
 
     const int spread = input.spread ? 1 : 0;
     std::vector<double> values(points.size());
-    const detail::PointEvaluation evaluation =
-        detail::EvaluatePoints(points.size(), threads, cancel, [&](std::size_t i) {
+    // Up to two threads; the points evaluated are those before the first fault whatever the timing.
+    ThreadPool pool(std::min(threads, 2u));
+    const BlockEvaluation evaluation =
+        EvaluateBlock(points.size(), pool, cancel, [&](std::size_t i, BlockFault& fault) {
             const Point& p = points[i];
             const double label = labels[static_cast<std::size_t>(p.curve)];
             const double x = result.againstTime ? label : p.abscissa;
@@ -173,9 +176,13 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
                 return conduction ? ConductionValue(setup, x, t) : WaveValue(setup, x, t, p.curve, spread);
             });
             values[i] = value.value;
-            return value.fault;
+            if (value.ok()) return true;
+            fault.message = value.fault;
+            return false;
         });
-    if (evaluation.cancelled) {
+    // Only a cancel stops the walk short of its end without a fault.
+    const bool faulted = evaluation.fault.sample != kNoFault;
+    if (!faulted && evaluation.evaluated < points.size()) {
         result.outcome = EquationsRunOutcome::Cancelled;
         return result;
     }
@@ -193,9 +200,9 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
             if (u < result.vmin) result.vmin = u;
         }
     }
-    if (!evaluation.fault.empty()) {
+    if (faulted) {
         result.outcome = EquationsRunOutcome::Fault;
-        result.fault = evaluation.fault;
+        result.fault = evaluation.fault.message;
     }
     return result;
 }

@@ -4,6 +4,7 @@
 // positions and times) and the two slots of the active functions. The controller keeps one and
 // copies it into each run's input; a run returns the slots as it leaves them.
 #include "equations_page/Integrands.h"
+#include "runs/PageRun.h"
 
 #include <array>
 
@@ -41,7 +42,7 @@ inline double RegionHalfWidth(int trackBarPosition)
     return static_cast<double>(static_cast<long double>(trackBarPosition) * 0.1 / kRegionTrackBarMax);
 }
 
-// How a run of the page ended.
-enum class EquationsRunOutcome { Completed, Cancelled, Fault };
+// How a run of the page ended: completed, cancelled or stopped by a floating-point fault.
+using EquationsRunOutcome = PageRunOutcome;
 
 }  // namespace trelok

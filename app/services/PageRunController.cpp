@@ -50,6 +50,10 @@ PageRunController::PageRunController(ErrorDisplay showError, QObject* parent)
     connect(&progressTimer_, &QTimer::timeout, this, [this] {
         if (showProgress_) showProgress_(progress_.load(std::memory_order_relaxed));
     });
+    graceTimer_.setSingleShot(true);
+    connect(&graceTimer_, &QTimer::timeout, this, [this] {
+        if (again_) run_.cancel();
+    });
 }
 
 PageRunController::~PageRunController() { stopAndWait(); }
@@ -63,11 +67,15 @@ void PageRunController::setCancelButton(QAbstractButton* button)
     button->setEnabled(isRunning());
 }
 
-bool PageRunController::restartWhenEnded(std::function<void()> again)
+bool PageRunController::restartWhenEnded(std::function<void()> again, std::chrono::milliseconds grace)
 {
     if (!isRunning()) return false;
     again_ = std::move(again);
-    run_.cancel();
+    const qint64 left = grace.count() - runClock_.elapsed();
+    if (left <= 0)
+        run_.cancel();
+    else if (!graceTimer_.isActive())
+        graceTimer_.start(static_cast<int>(left));
     return true;
 }
 
@@ -76,6 +84,7 @@ void PageRunController::cancel() { run_.cancel(); }
 void PageRunController::stopAndWait()
 {
     again_ = nullptr;
+    graceTimer_.stop();
     run_.stopAndWait();
     progressTimer_.stop();
 }
@@ -84,6 +93,7 @@ void PageRunController::begin(ProgressDisplay showProgress, double startingProgr
 {
     showProgress_ = std::move(showProgress);
     progress_.store(startingProgress);
+    runClock_.start();
     setBusy(true);
     if (showProgress_) {
         showProgress_(startingProgress);
@@ -94,6 +104,7 @@ void PageRunController::begin(ProgressDisplay showProgress, double startingProgr
 void PageRunController::end(const std::function<void()>& done, const RunEnding& ending)
 {
     progressTimer_.stop();
+    graceTimer_.stop();
     if (showProgress_) showProgress_(progress_.load());
     setBusy(false);
     done();

@@ -12,12 +12,14 @@
 #include "runs/PageRun.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -94,7 +96,12 @@ public:
     // it to stop, remembers `again` in place of whatever was remembered before, and returns true;
     // `again` runs on the user-interface thread once the run has ended (it reads the newest
     // inputs then). Returns false when no run is on. Never waits for the run.
-    bool restartWhenEnded(std::function<void()> again);
+    //
+    // With a `grace`, the run is asked to stop only once it has been on for that long: a run that
+    // ends within its grace is shown, and then `again` runs. So short runs are all shown while a
+    // track bar is dragged (a drag that cancelled every run would show nothing until it stops),
+    // and long ones still give way to the newest inputs after at most `grace`.
+    bool restartWhenEnded(std::function<void()> again, std::chrono::milliseconds grace = {});
 
     bool isRunning() const { return run_.isRunning(); }
     void cancel();
@@ -115,6 +122,8 @@ private:
     std::vector<QWidget*> inputs_;
     QAbstractButton* cancelButton_ = nullptr;
     QTimer progressTimer_;
+    QElapsedTimer runClock_;  // since the run on started
+    QTimer graceTimer_;  // asks the run on to stop when the grace of a restart has passed
     ProgressDisplay showProgress_;
     std::atomic<double> progress_{0.0};
     std::function<void()> again_;

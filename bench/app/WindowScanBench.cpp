@@ -27,6 +27,8 @@ int main(int argc, char** argv)
 
     TForm1 window;
     window.show();
+    // The window opens on a page whose start-up plot runs in the background: let it end first.
+    if (!QTest::qWaitFor([&] { return !window.runActive(); }, 60000)) return 1;
     window.findChild<QComboBox*>("CB2")->setEditText(steps);
 
     QElapsedTimer clock;

@@ -50,6 +50,8 @@ protected:
         window->setMessageReporter(std::move(reporterOwned));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The window opens on a page whose start-up plot runs off the user-interface thread.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->runActive(); }, 60000)) << "start-up run";
     }
 
     void TearDown() override

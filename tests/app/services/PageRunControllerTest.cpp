@@ -140,6 +140,54 @@ TEST_F(PageRunControllerTest, RestartRunsOnlyTheNewestTriggerAfterTheRunEnded)
     EXPECT_FALSE(run.restartWhenEnded([] {}));
 }
 
+// With a grace, a run that ends within it is not cancelled: it is shown, then the newest trigger
+// runs. One that outlasts its grace is cancelled then, without any further trigger.
+TEST_F(PageRunControllerTest, RestartWithGraceShowsRunsThatEndWithinIt)
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> sawCancel{false};
+    start([&](const RunContext& context) {
+        while (!release) {
+            if (context.cancelled()) sawCancel = true;
+            QThread::yieldCurrentThread();
+        }
+        return 1;
+    });
+    int restarted = 0;
+    const auto again = [&] {
+        ++restarted;
+        start([](const RunContext&) { return 2; });
+    };
+    EXPECT_TRUE(run.restartWhenEnded(again, std::chrono::minutes(10)));
+    EXPECT_TRUE(run.restartWhenEnded(again, std::chrono::minutes(10)));
+    release = true;
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_FALSE(sawCancel.load());
+    EXPECT_EQ(ended[0].ending.end, RunEnd::Completed);
+    EXPECT_EQ(ended[0].result, 1);
+    EXPECT_EQ(ended[1].result, 2);
+    EXPECT_EQ(restarted, 1);
+}
+
+TEST_F(PageRunControllerTest, RestartWithGraceCancelsARunThatOutlastsIt)
+{
+    start([](const RunContext& context) {
+        while (!context.cancelled()) QThread::yieldCurrentThread();
+        return 1;
+    });
+    int restarted = 0;
+    EXPECT_TRUE(run.restartWhenEnded(
+        [&] {
+            ++restarted;
+            start([](const RunContext&) { return 2; });
+        },
+        std::chrono::milliseconds(30)));
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(ended[0].ending.end, RunEnd::Cancelled);
+    EXPECT_EQ(ended[1].result, 2);
+    EXPECT_EQ(restarted, 1);
+}
+
 TEST_F(PageRunControllerTest, ProgressIsShownFromItsStartToItsLastValue)
 {
     std::vector<double> progress;

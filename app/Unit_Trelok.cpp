@@ -258,6 +258,17 @@ void TForm1::connectEquationsPage()
             &TForm1::Rownanie_Falowe_z_PrzewodnictwemClick);
     connect(ui->CB16, &QCheckBox::clicked, this, &TForm1::Rownanie_Falowe_z_PrzewodnictwemClick);
     connect(ui->TrackBar3, &QSlider::valueChanged, this, &TForm1::TrackBar3Change);
+
+    // The chart takes the extra width and height; the column of controls beside it moves right,
+    // the track bars and the status bar below it move down and share the width.
+    area_->Stretch(ui->Chart2, 0, 0, 1, 1);
+    for (QWidget* beside : std::initializer_list<QWidget*>{
+             ui->RG3, ui->trapezLabel, ui->trapez, ui->RG4, ui->Edit2, ui->Edit3, ui->CheckBox11,
+             ui->CheckBox12, ui->CheckBox13, ui->CheckBox14, ui->CheckBox15, ui->CheckBox9, ui->GroupBox3})
+        area_->Stretch(beside, 1, 0, 0, 0);
+    area_->Stretch(ui->TrackBar1, 0, 1, 0.5, 0);
+    area_->Stretch(ui->TrackBar2, 0.5, 1, 0.5, 0);
+    area_->Stretch(ui->StatusBar2, 0, 1, 1, 0);
 }
 
 void TForm1::Button4Click() { equationsPage_->Button4Click(); }

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libwmf-bin fonts-urw-base35
   xvfb xauth
+  qt6-svg-dev poppler-utils
   fonts-dejavu-core
 )
 

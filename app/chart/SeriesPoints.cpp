@@ -152,7 +152,7 @@ void SeriesPoints::Tail::fold(const ChartPoint& point)
 }
 
 // The cell's points that stand for it, in the order they came (which is x order), each once.
-void SeriesPoints::Tail::emit(std::vector<ChartPoint>& out) const
+void SeriesPoints::Tail::appendTo(std::vector<ChartPoint>& out) const
 {
     if (next == 0) return;
     std::array<std::pair<std::uint64_t, ChartPoint>, kEntriesPerCell> kept;
@@ -206,7 +206,7 @@ void SeriesPoints::reduceAll()
         while (end < n && cellOf(entries_[end].x) == cell) envelope.fold(entries_[end++]);
         if (end == begin) envelope.fold(entries_[end++]);  // a cell that compares unequal to itself
         kept.clear();
-        envelope.emit(kept);
+        envelope.appendTo(kept);
         std::copy(kept.begin(), kept.end(), entries_.begin() + static_cast<std::ptrdiff_t>(written));
         written += kept.size();
         begin = end;
@@ -235,7 +235,7 @@ void SeriesPoints::reopenTail()
 void SeriesPoints::closeTail()
 {
     if (!tail_.open) return;
-    tail_.emit(entries_);
+    tail_.appendTo(entries_);
     tail_ = Tail{};
 }
 

@@ -114,7 +114,7 @@ private:
         bool hasFinite = false;
         bool hasNonFinite = false;
         void fold(const ChartPoint& point);
-        void emit(std::vector<ChartPoint>& out) const;
+        void appendTo(std::vector<ChartPoint>& out) const;
     };
     Tail tail_;
 

@@ -264,6 +264,10 @@ ChartView::ChartView(QWidget* parent)
     plot_->yAxis->setTicker(yTicker_);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     plot_->setNoAntialiasingOnDrag(true);
+    // On screen, lines are drawn segment by segment: stroking a wide pen along one polyline
+    // that zigzags through every pixel column (a noisy curve of millions of points) takes
+    // seconds, its segments one by one take milliseconds.
+    plot_->setPlottingHint(QCP::phFastPolylines, true);
     connect(plot_, &QCustomPlot::afterLayout, this, &ChartView::rebuildDrawnPoints);
 
     plot_->setMouseTracking(true);

@@ -40,6 +40,7 @@ void SeriesPoints::clear()
     reduced_ = false;
     origin_ = 0.0;
     cellWidth_ = 1.0;
+    inverseCellWidth_ = 1.0;
     tail_ = Tail{};
 }
 
@@ -123,7 +124,10 @@ void SeriesPoints::mergeUnordered(const double* xs, const double* ys, std::size_
     if (reduced_ || entries_.size() > limit_) reduceAll();
 }
 
-double SeriesPoints::cellOf(double x) const { return std::floor((x - origin_) / cellWidth_); }
+// Multiplying by the inverse keeps the cells nested when the width doubles (the inverse halves
+// exactly) and is several times quicker than dividing, which counts when ten million entries
+// are reduced between two events of the window.
+double SeriesPoints::cellOf(double x) const { return std::floor((x - origin_) * inverseCellWidth_); }
 
 void SeriesPoints::Tail::fold(const ChartPoint& point)
 {
@@ -193,6 +197,7 @@ void SeriesPoints::reduceAll()
     } else {
         while (cellWidth_ < width) cellWidth_ *= 2.0;
     }
+    inverseCellWidth_ = 1.0 / cellWidth_;
 
     // In place: a cell never writes more entries than it read.
     std::vector<ChartPoint> kept;

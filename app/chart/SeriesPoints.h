@@ -104,6 +104,7 @@ private:
     bool reduced_ = false;
     double origin_ = 0.0;  // x where cell 0 starts
     double cellWidth_ = 1.0;
+    double inverseCellWidth_ = 1.0;
     // The last cell's envelope while a block of points is appended in order.
     struct Tail {
         bool open = false;

@@ -18,19 +18,22 @@ namespace {
 
 constexpr std::size_t kBlock = 65536;  // as the zero scan delivers its samples
 
-// Adds `count` samples of a scan-like curve over [0.01, 50] in blocks.
+// Adds `count` samples over [0.01, 50] in blocks; y repeats one block's wave, so that the
+// benchmark times the chart, not the curve.
 void fill(trelok::ChartSeries& series, std::size_t count)
 {
+    static const std::vector<double> wave = [] {
+        std::vector<double> w(kBlock);
+        for (std::size_t i = 0; i < kBlock; ++i) w[i] = std::sin(i * 1e-3) + 1e-3 * std::sin(i * 0.7);
+        return w;
+    }();
     const double h = (50.0 - 0.01) / static_cast<double>(count);
     std::vector<double> xs, ys;
     for (std::size_t start = 0; start < count; start += kBlock) {
-        xs.clear();
-        ys.clear();
-        for (std::size_t i = start; i < std::min(count, start + kBlock); ++i) {
-            const double x = 0.01 + static_cast<double>(i) * h;
-            xs.push_back(x);
-            ys.push_back(std::sin(x) / std::sqrt(x) + 1e-3 * std::sin(1e4 * x));
-        }
+        const std::size_t n = std::min(kBlock, count - start);
+        xs.resize(n);
+        for (std::size_t i = 0; i < n; ++i) xs[i] = 0.01 + static_cast<double>(start + i) * h;
+        ys.assign(wave.begin(), wave.begin() + static_cast<std::ptrdiff_t>(n));
         series.addPoints(xs, ys);
     }
 }
@@ -111,9 +114,7 @@ void BM_ReplotWhileGrowing(benchmark::State& state)
         chart.series(1).addPoints(xs, ys);
         chart.replotNow();
     }
-    state.PauseTiming();
     chart.series(1).clear();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_ReplotWhileGrowing)->Unit(benchmark::kMillisecond)->UseRealTime();
 

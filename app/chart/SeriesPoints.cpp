@@ -18,7 +18,13 @@ bool pointBefore(const ChartPoint& a, const ChartPoint& b) { return xBefore(a.x,
 // The envelope of a cell needs at most five entries (first, lowest, highest, first non-finite,
 // last), so cells of a tenth of the limit keep at most half of it.
 constexpr std::size_t kEntriesPerCell = 5;
-constexpr std::size_t kCellsPerLimit = 2 * kEntriesPerCell;
+// An envelope holds at most two fifths of the limit, so that coarsening it (a pass over all its
+// entries between two events of the window) stays short; it coarsens to half of that.
+constexpr std::size_t envelopeCap(std::size_t limit) { return limit / 5 * 2; }
+constexpr std::size_t cellsAfterCoarsening(std::size_t limit)
+{
+    return envelopeCap(limit) / (2 * kEntriesPerCell);
+}
 
 }  // namespace
 
@@ -187,7 +193,7 @@ void SeriesPoints::reduceAll()
                                          [](const ChartPoint& p) { return std::isfinite(p.x); });
     double width = 0.0;
     if (firstFinite != entries_.end()) {
-        width = (lastFinite->x - firstFinite->x) / static_cast<double>(limit_ / kCellsPerLimit);
+        width = (lastFinite->x - firstFinite->x) / static_cast<double>(cellsAfterCoarsening(limit_));
         if (!std::isfinite(width)) width = std::numeric_limits<double>::max();
     }
     if (!reduced_) {
@@ -253,7 +259,7 @@ void SeriesPoints::appendReduced(double x, double y)
         return;
     }
     closeTail();
-    if (entries_.size() + kEntriesPerCell > limit_) {
+    if (entries_.size() + kEntriesPerCell > envelopeCap(limit_)) {
         reduceAll();
         reopenTail();
         if (tail_.open && cellOf(x) == tail_.cell) {

@@ -8,7 +8,8 @@
 // lowest, highest and last point (and its first point with a non-finite y, so that gaps stay),
 // in x order. Cells are far narrower than a pixel of any screen when the whole series is shown,
 // so the envelope draws the same line as the points it stands for. When the envelope itself
-// reaches the limit, the cells double in width until it holds at most half the limit. No Qt.
+// reaches two fifths of the limit, the cells double in width until it holds at most half of
+// that. No Qt.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -168,9 +168,9 @@ TEST(SeriesPoints, BeyondTheLimitAnEnvelopeKeepsThePicture)
 
     // Drawn at a screen's width, every column reaches as low and as high as the full series
     // does; only where a cell straddles a column edge may it differ, by the curve's rise over
-    // one cell (slope at most 1; 4000 cells of at most twice 100 / 4000 here).
+    // one cell (slope at most 1; cells of at most twice 100 / 1600 here).
     const int columns = 200;
-    const double cellBound = 2.0 * 100.0 / (kLimit / 10);
+    const double cellBound = 2.0 * 100.0 / (kLimit / 25);
     std::vector<ChartPoint> fromReduced, fromFull;
     reduced.drawPoints(0.0, 100.0, columns, fromReduced);
     full.drawPoints(0.0, 100.0, columns, fromFull);

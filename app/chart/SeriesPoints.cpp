@@ -88,13 +88,17 @@ void SeriesPoints::add(const double* xs, const double* ys, std::size_t count)
         mergeUnordered(xs, ys, count);
 }
 
-// Grows the room in steps that never pass the limit, so that a series of ten million points
-// does not briefly hold room for twenty.
+// Grows the room by doubling while the series is small, then straight to the limit: moving a
+// few million points to a larger block (and touching its fresh pages) would stall the window
+// for a noticeable moment, while room that is reserved but not yet written costs no memory.
+// The room never passes the limit, so that ten million points never briefly hold twenty.
 void SeriesPoints::growRoomFor(std::size_t count)
 {
+    constexpr std::size_t kLargestDoubling = std::size_t{1} << 20;
     const std::size_t needed = entries_.size() + count;
     if (needed <= entries_.capacity()) return;
-    entries_.reserve(std::max(needed, std::min(limit_, 2 * entries_.capacity())));
+    const std::size_t doubled = 2 * entries_.capacity();
+    entries_.reserve(std::max(needed, doubled <= kLargestDoubling ? doubled : limit_));
 }
 
 void SeriesPoints::appendInOrder(const double* xs, const double* ys, std::size_t count)

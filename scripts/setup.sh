@@ -12,6 +12,7 @@ PACKAGES=(
   libflint-arb-dev
   xvfb xauth
   libflint-arb-dev qt6-translations-l10n
+  qt6-svg-dev poppler-utils
   fonts-dejavu-core
 )
 

@@ -1,30 +1,44 @@
 #include "app/chart/ChartView.h"
 
+#include "app/files/SaveFileDialog.h"
+
+#include "app/text/NumberText.h"
 #include "app/wmf/WmfPaintDevice.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QResizeEvent>
+#include <QRubberBand>
+#include <QSvgGenerator>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace trelok {
 
-// The points of one series. QCustomPlot's container keeps them sorted by x; this subclass
-// only adds the reservation that a run of known length needs to grow without copies.
-class GraphDataStore : public QCPGraphDataContainer {
+// Tick labels of an axis whose values are the data's divided by a power of ten.
+class ScaledTicker : public QCPAxisTicker {
 public:
-    void reserve(std::size_t count) { mData.reserve(static_cast<qsizetype>(count)); }
+    double scale = 1.0;
 
-    // Adds points in ascending x. Points that follow the ones held go straight to the end, into
-    // the reserved room; others are merged in order.
-    void addSorted(const QVector<QCPGraphData>& points)
+protected:
+    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
     {
-        if (points.isEmpty()) return;
-        if (isEmpty() || !qcpLessThanSortKey(points.constFirst(), *(constEnd() - 1)))
-            mData.append(points);
-        else
-            add(points, true);
+        return QCPAxisTicker::getTickLabel(tick * scale, locale, formatChar, precision);
     }
 };
 
@@ -40,64 +54,126 @@ constexpr qint64 kReplotDurationFactor = 5;
 // metrics (Helvetica, Nimbus Sans), so texts keep the width they were laid out with.
 QFont chartFont(int pointSize) { return QFont(QStringLiteral("Arial"), pointSize); }
 
+// The chart library's axes take values up to about 1e250 in magnitude and spans down to about
+// 1e-280; beyond these bounds an axis shows the data divided by a power of ten.
+constexpr double kLargestUnscaled = 1e200;
+constexpr double kSmallestUnscaled = 1e-200;
+
+// A zoom never narrows a span below this fraction of its magnitude: doubles resolve no finer.
+constexpr double kNarrowestRelativeSpan = 1e-12;
+
+// Wheel zoom per notch (120 eighths of a degree).
+constexpr double kZoomPerNotch = 0.85;
+// How near, in pixels, the cursor must be to a point for the readout to name it, and how far a
+// right-button press may move and still open the menu instead of zooming.
+constexpr int kPickRadius = 8;
+constexpr int kClickSlop = 3;
+
+// The robust view keeps the points between these quantiles; it samples at most this many.
+constexpr double kRobustLowQuantile = 0.01;
+constexpr double kRobustHighQuantile = 0.99;
+constexpr std::size_t kRobustSamples = std::size_t{1} << 21;
+
+// An axis range around [lower, upper] that is never empty.
+QCPRange openRange(double lower, double upper)
+{
+    if (lower < upper) return QCPRange(lower, upper);
+    const double half = lower == 0.0 ? 0.5 : std::fabs(lower) * 0.05;
+    return QCPRange(lower - half, upper + half);
+}
+
+// Sets an axis to show [lower, upper] of the data, scaling its values when the library could
+// not show them as they are; non-finite bounds give the default view 0 to 1.
+void showOnAxis(QCPAxis* axis, ScaledTicker& ticker, double lower, double upper, double& scale)
+{
+    if (!std::isfinite(lower) || !std::isfinite(upper)) {
+        lower = 0.0;
+        upper = 1.0;
+    }
+    if (lower > upper) std::swap(lower, upper);
+    const double magnitude = std::max(std::fabs(lower), std::fabs(upper));
+    scale = 1.0;
+    if (magnitude > kLargestUnscaled || (magnitude > 0.0 && magnitude < kSmallestUnscaled))
+        scale = std::pow(10.0, std::floor(std::log10(magnitude)));
+    ticker.scale = scale;
+    axis->setRange(openRange(lower / scale, upper / scale));
+}
+
+bool usableSpan(double lower, double upper)
+{
+    const double magnitude = std::max(std::fabs(lower), std::fabs(upper));
+    return std::isfinite(lower) && std::isfinite(upper) &&
+           upper - lower > magnitude * kNarrowestRelativeSpan && upper - lower > 0.0;
+}
+
+// A number for the CSV file: 17 significant digits and a decimal point, whatever the locale.
+void appendCsvNumber(std::string& out, double value)
+{
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
+    out.append(digits, result.ptr);
+}
+
+void appendCsvText(std::string& out, const QString& text)
+{
+    const std::string utf8 = text.toStdString();
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
+        out += utf8;
+        return;
+    }
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 }  // namespace
 
-ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<GraphDataStore> data,
+ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<QCPGraphDataContainer> drawn,
                          bool showInLegend)
     : chart_(chart),
       graph_(graph),
-      data_(std::move(data)),
+      drawn_(std::move(drawn)),
       showInLegend_(showInLegend)
 {
 }
 
-void ChartSeries::clear()
+void ChartSeries::changed()
 {
-    data_->clear();
-    hasBounds_ = false;
+    ++revision_;
     chart_.dataChanged();
 }
 
-void ChartSeries::extendBounds(double x, double y)
+void ChartSeries::clear()
 {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    if (!hasBounds_) {
-        bounds_ = QRectF(x, y, 0.0, 0.0);
-        hasBounds_ = true;
-        return;
-    }
-    bounds_.setLeft(std::min(bounds_.left(), x));
-    bounds_.setRight(std::max(bounds_.right(), x));
-    bounds_.setTop(std::min(bounds_.top(), y));
-    bounds_.setBottom(std::max(bounds_.bottom(), y));
+    points_.clear();
+    // A new run: the view is again the one the pages set.
+    chart_.dropUserView();
+    changed();
 }
 
 void ChartSeries::addPoint(double x, double y)
 {
-    data_->add(QCPGraphData(x, y));
-    extendBounds(x, y);
-    chart_.dataChanged();
+    points_.add(&x, &y, 1);
+    changed();
 }
 
 void ChartSeries::addPoints(const std::vector<double>& xs, const std::vector<double>& ys)
 {
     const std::size_t n = std::min(xs.size(), ys.size());
     if (n == 0) return;
-    QVector<QCPGraphData> points(static_cast<qsizetype>(n));
-    bool sorted = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        points[static_cast<qsizetype>(i)] = QCPGraphData(xs[i], ys[i]);
-        if (i > 0 && xs[i] < xs[i - 1]) sorted = false;
-        extendBounds(xs[i], ys[i]);
-    }
-    if (sorted)
-        data_->addSorted(points);
-    else
-        data_->add(points, false);
-    chart_.dataChanged();
+    points_.add(xs.data(), ys.data(), n);
+    changed();
 }
 
-void ChartSeries::reserve(std::size_t count) { data_->reserve(count); }
+void ChartSeries::reserve(std::size_t count) { points_.reserve(count); }
+
+void ChartSeries::setPointLimit(std::size_t limit)
+{
+    if (points_.pointsAdded() == 0) points_ = SeriesPoints(limit);
+}
 
 void ChartSeries::setTitle(const QString& title)
 {
@@ -113,17 +189,16 @@ void ChartSeries::setShowInLegend(bool show)
     chart_.rebuildLegend();
 }
 
-std::size_t ChartSeries::count() const { return static_cast<std::size_t>(data_->size()); }
-
-double ChartSeries::x(std::size_t index) const { return data_->at(static_cast<int>(index))->key; }
-
-double ChartSeries::y(std::size_t index) const { return data_->at(static_cast<int>(index))->value; }
-
 ChartView::ChartView(QWidget* parent)
     : QWidget(parent),
       plot_(new QCustomPlot(this)),
       title_(nullptr),
-      foot_(nullptr)
+      foot_(nullptr),
+      xTicker_(new ScaledTicker),
+      yTicker_(new ScaledTicker),
+      rubberBand_(nullptr),
+      readout_(nullptr),
+      menu_(nullptr)
 {
     clock_.start();
     plot_->setGeometry(rect());
@@ -134,8 +209,42 @@ ChartView::ChartView(QWidget* parent)
         axis->setTickLabelFont(chartFont(8));
         axis->setLabelFont(chartFont(8));
     }
+    plot_->xAxis->setTicker(xTicker_);
+    plot_->yAxis->setTicker(yTicker_);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     plot_->setNoAntialiasingOnDrag(true);
+    // On screen, lines are drawn segment by segment: stroking a wide pen along one polyline
+    // that zigzags through every pixel column (a noisy curve of millions of points) takes
+    // seconds, its segments one by one take milliseconds.
+    plot_->setPlottingHint(QCP::phFastPolylines, true);
+    connect(plot_, &QCustomPlot::afterLayout, this, &ChartView::rebuildDrawnPoints);
+
+    plot_->setMouseTracking(true);
+    plot_->setFocusPolicy(Qt::ClickFocus);
+    plot_->installEventFilter(this);
+    rubberBand_ = new QRubberBand(QRubberBand::Rectangle, plot_);
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("chartReadout"));
+    readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    readout_->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 220); border: 1px solid gray;"));
+    readout_->hide();
+
+    menu_ = new QMenu(this);
+    const auto addEntry = [this](const char* name, const QString& text, void (ChartView::*slot)()) {
+        QAction* action = menu_->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+    };
+    addEntry("actionSavePng", QStringLiteral("Zapisz jako PNG…"), &ChartView::savePngClicked);
+    addEntry("actionSavePngDouble", QStringLiteral("Zapisz jako PNG w podwójnym rozmiarze (do druku)…"),
+             &ChartView::savePngDoubleClicked);
+    addEntry("actionSaveSvg", QStringLiteral("Zapisz jako SVG…"), &ChartView::saveSvgClicked);
+    addEntry("actionSavePdf", QStringLiteral("Zapisz jako PDF…"), &ChartView::savePdfClicked);
+    addEntry("actionCopyPicture", QStringLiteral("Kopiuj obraz do schowka"), &ChartView::copyPicture);
+    addEntry("actionExportCsv", QStringLiteral("Eksportuj dane do CSV…"), &ChartView::exportCsvClicked);
+    menu_->addSeparator();
+    addEntry("actionRestoreView", QStringLiteral("Przywróć widok"), &ChartView::restoreView);
+    addEntry("actionRobustView", QStringLiteral("Widok bez wartości skrajnych"), &ChartView::showRobustView);
 
     replotTimer_.setSingleShot(true);
     connect(&replotTimer_, &QTimer::timeout, this, &ChartView::replot);
@@ -146,8 +255,8 @@ ChartView::~ChartView() = default;
 ChartSeries& ChartView::addSeries(const SeriesLook& look)
 {
     QCPGraph* graph = plot_->addGraph();
-    QSharedPointer<GraphDataStore> data(new GraphDataStore);
-    graph->setData(data.staticCast<QCPGraphDataContainer>());
+    QSharedPointer<QCPGraphDataContainer> drawn(new QCPGraphDataContainer);
+    graph->setData(drawn);
     graph->setName(look.title);
     QPen pen(look.color);
     pen.setWidth(look.penWidth);
@@ -161,7 +270,7 @@ ChartSeries& ChartView::addSeries(const SeriesLook& look)
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     }
-    series_.push_back(std::make_unique<ChartSeries>(*this, graph, std::move(data), look.showInLegend));
+    series_.push_back(std::make_unique<ChartSeries>(*this, graph, std::move(drawn), look.showInLegend));
     rebuildLegend();
     return *series_.back();
 }
@@ -210,26 +319,34 @@ QString ChartView::footText() const { return foot_ ? foot_->text() : QString(); 
 void ChartView::setLeftAxisAutomatic(bool automatic)
 {
     leftAutomatic_ = automatic;
+    dropUserView();
     dataChanged();
 }
 
 void ChartView::setLeftAxisMinimum(double value)
 {
     leftMin_ = value;
+    dropUserView();
     dataChanged();
 }
 
 void ChartView::setLeftAxisMaximum(double value)
 {
     leftMax_ = value;
+    dropUserView();
     dataChanged();
 }
 
-void ChartView::saveToMetafile(const QString& fileName)
+void ChartView::prepareForPicture()
 {
     // A chart that was never shown has not had its resize event yet.
     plot_->setGeometry(rect());
     replotNow();
+}
+
+void ChartView::saveToMetafile(const QString& fileName)
+{
+    prepareForPicture();
     const QSize size = plot_->size();
     // At the resolution the chart was laid out for, so that texts keep their measured widths.
     WmfPaintDevice device(size, logicalDpiY());
@@ -240,6 +357,161 @@ void ChartView::saveToMetafile(const QString& fileName)
         plot_->toPainter(&painter, size.width(), size.height());
     }
     if (!device.saveToFile(fileName)) throw FileCreateError(fileName);
+}
+
+QImage ChartView::picture(double scale)
+{
+    prepareForPicture();
+    drawResolution_ = scale;
+    rebuildDrawnPoints();
+    const QImage image = plot_->toPixmap(plot_->width(), plot_->height(), scale).toImage();
+    drawResolution_ = 1.0;
+    rebuildDrawnPoints();
+    return image;
+}
+
+void ChartView::savePng(const QString& fileName, double scale)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture(scale).save(&buffer, "PNG");
+    WriteWholeFile(fileName, bytes);
+}
+
+void ChartView::saveSvg(const QString& fileName)
+{
+    prepareForPicture();
+    const QSize size = plot_->size();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(logicalDpiY());
+    generator.setTitle(titleText());
+    {
+        QCPPainter painter(&generator);
+        painter.setMode(QCPPainter::pmVectorized);
+        plot_->toPainter(&painter, size.width(), size.height());
+    }
+    WriteWholeFile(fileName, bytes);
+}
+
+void ChartView::savePdf(const QString& fileName)
+{
+    prepareForPicture();
+    const QSize size = plot_->size();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // One device unit per pixel of the screen, so that texts keep their measured widths.
+        QPdfWriter writer(&buffer);
+        const int dpi = logicalDpiY();
+        writer.setResolution(dpi);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(
+            QPageSize(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setTitle(titleText());
+        QCPPainter painter(&writer);
+        painter.setMode(QCPPainter::pmVectorized);
+        plot_->toPainter(&painter, size.width(), size.height());
+    }
+    WriteWholeFile(fileName, bytes);
+}
+
+void ChartView::copyPicture() { QGuiApplication::clipboard()->setImage(picture()); }
+
+// One block per series that holds points: its title, a note when it holds an envelope, then
+// its points as "x,y" rows; blocks apart by an empty line.
+void ChartView::exportCsv(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileCreateError(fileName);
+    constexpr std::size_t kChunk = 1 << 20;
+    std::string text;
+    text.reserve(kChunk + 256);
+    const auto flush = [&] {
+        if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+            throw FileCreateError(fileName);
+        text.clear();
+    };
+    bool first = true;
+    for (const auto& s : series_) {
+        const SeriesPoints& points = s->points();
+        if (points.size() == 0) continue;
+        if (!first) text += '\n';
+        first = false;
+        appendCsvText(text, s->title());
+        text += '\n';
+        if (points.reduced()) {
+            text +=
+                "# " + std::to_string(points.pointsAdded() - points.size()) + " z " +
+                std::to_string(points.pointsAdded()) +
+                " punktów zredukowano: zapisano obwiednię (pierwszy, najniższy, najwyższy i ostatni punkt "
+                "każdego wąskiego przedziału x)\n";
+        }
+        for (const ChartPoint& p : points.entries()) {
+            appendCsvNumber(text, p.x);
+            text += ',';
+            appendCsvNumber(text, p.y);
+            text += '\n';
+            if (text.size() >= kChunk) flush();
+        }
+    }
+    flush();
+}
+
+void ChartView::askAndSave(const QString& caption, const QString& suffix,
+                           const std::function<void(const QString&)>& save)
+{
+    const SaveFileRequest request{caption, suffix,
+                                  QDir(LastSaveFolder()).filePath(QStringLiteral("wykres.") + suffix)};
+    const QString fileName =
+        askFileName_ ? askFileName_(request) : AskSaveFileName(this, request.caption, request.proposedPath, suffix);
+    if (fileName.isEmpty()) return;
+    try {
+        save(fileName);
+        RememberSavedFile(fileName);
+    } catch (const FileCreateError& error) {
+        const QString message = QString::fromUtf8(error.what());
+        if (reportFailure_)
+            reportFailure_(message);
+        else
+            QMessageBox::critical(this, QApplication::applicationDisplayName(), message);
+    }
+}
+
+void ChartView::savePngClicked()
+{
+    askAndSave(QStringLiteral("Zapisz jako PNG"), QStringLiteral("png"),
+               [this](const QString& name) { savePng(name); });
+}
+
+void ChartView::savePngDoubleClicked()
+{
+    askAndSave(QStringLiteral("Zapisz jako PNG w podwójnym rozmiarze"), QStringLiteral("png"),
+               [this](const QString& name) { savePng(name, 2.0); });
+}
+
+void ChartView::saveSvgClicked()
+{
+    askAndSave(QStringLiteral("Zapisz jako SVG"), QStringLiteral("svg"),
+               [this](const QString& name) { saveSvg(name); });
+}
+
+void ChartView::savePdfClicked()
+{
+    askAndSave(QStringLiteral("Zapisz jako PDF"), QStringLiteral("pdf"),
+               [this](const QString& name) { savePdf(name); });
+}
+
+void ChartView::exportCsvClicked()
+{
+    askAndSave(QStringLiteral("Eksportuj dane do CSV"), QStringLiteral("csv"),
+               [this](const QString& name) { exportCsv(name); });
 }
 
 void ChartView::replotNow()
@@ -270,41 +542,54 @@ void ChartView::rebuildLegend()
     dataChanged();
 }
 
-namespace {
+void ChartView::dropUserView() { userView_.reset(); }
 
-// An axis range around [lower, upper] that is never empty.
-QCPRange openRange(double lower, double upper)
+// x over the points of every series, y too unless the pages fixed it; 0 to 1 where there is
+// nothing to show.
+ChartRange ChartView::pagesView() const
 {
-    if (lower < upper) return QCPRange(lower, upper);
-    const double half = lower == 0.0 ? 0.5 : std::fabs(lower) * 0.05;
-    return QCPRange(lower - half, upper + half);
-}
-
-}  // namespace
-
-// Both axes follow the data, the left one unless it is fixed; a chart without points keeps
-// its axes.
-void ChartView::rescale()
-{
-    bool any = false;
-    QRectF all;
+    std::optional<ChartBounds> all;
     for (const auto& s : series_) {
-        if (!s->hasBounds_) continue;
-        if (!any) {
-            all = s->bounds_;
-            any = true;
+        const std::optional<ChartBounds> b = s->points().bounds();
+        if (!b) continue;
+        if (!all) {
+            all = b;
             continue;
         }
-        all.setLeft(std::min(all.left(), s->bounds_.left()));
-        all.setRight(std::max(all.right(), s->bounds_.right()));
-        all.setTop(std::min(all.top(), s->bounds_.top()));
-        all.setBottom(std::max(all.bottom(), s->bounds_.bottom()));
+        all->left = std::min(all->left, b->left);
+        all->right = std::max(all->right, b->right);
+        all->bottom = std::min(all->bottom, b->bottom);
+        all->top = std::max(all->top, b->top);
     }
-    if (any) {
-        plot_->xAxis->setRange(openRange(all.left(), all.right()));
-        if (leftAutomatic_) plot_->yAxis->setRange(openRange(all.top(), all.bottom()));
+    ChartRange view;
+    if (all) {
+        view.xLower = all->left;
+        view.xUpper = all->right;
     }
-    if (!leftAutomatic_) plot_->yAxis->setRange(leftMin_, leftMax_);
+    if (!leftAutomatic_) {
+        view.yLower = leftMin_;
+        view.yUpper = leftMax_;
+    } else if (all) {
+        view.yLower = all->bottom;
+        view.yUpper = all->top;
+    }
+    return view;
+}
+
+ChartRange ChartView::visibleRange() const { return userView_.value_or(pagesView()); }
+
+ChartRange ChartView::shownRange() const
+{
+    const QCPRange x = plot_->xAxis->range();
+    const QCPRange y = plot_->yAxis->range();
+    return {x.lower * xScale_, x.upper * xScale_, y.lower * yScale_, y.upper * yScale_};
+}
+
+void ChartView::rescale()
+{
+    const ChartRange view = visibleRange();
+    showOnAxis(plot_->xAxis, *xTicker_, view.xLower, view.xUpper, xScale_);
+    showOnAxis(plot_->yAxis, *yTicker_, view.yLower, view.yUpper, yScale_);
 }
 
 void ChartView::replot()
@@ -314,6 +599,225 @@ void ChartView::replot()
     plot_->replot();
     lastReplotMs_ = clock_.elapsed();
     lastReplotDurationMs_ = lastReplotMs_ - started;
+}
+
+// The graphs draw, per pixel column of the x range in view, the points that shape the line
+// there; rebuilt only when the points, the range or the width changed.
+void ChartView::rebuildDrawnPoints()
+{
+    const QCPRange range = plot_->xAxis->range();
+    const int columns =
+        std::max(1, static_cast<int>(std::ceil(plot_->axisRect()->width() * drawResolution_)));
+    std::vector<ChartPoint> points;
+    QVector<QCPGraphData> drawn;
+    for (const auto& s : series_) {
+        const ChartSeries::DrawnKey key{s->revision_, range.lower, range.upper, xScale_, yScale_, columns};
+        if (key == s->drawnKey_) continue;
+        s->points_.drawPoints(range.lower * xScale_, range.upper * xScale_, columns, points);
+        drawn.resize(static_cast<qsizetype>(points.size()));
+        for (std::size_t i = 0; i < points.size(); ++i)
+            drawn[static_cast<qsizetype>(i)] = QCPGraphData(points[i].x / xScale_, points[i].y / yScale_);
+        s->drawn_->set(drawn, true);
+        s->drawnKey_ = key;
+    }
+}
+
+void ChartView::restoreView()
+{
+    userView_.reset();
+    replotNow();
+}
+
+void ChartView::zoomTo(const ChartRange& range)
+{
+    ChartRange view = range;
+    if (view.xLower > view.xUpper) std::swap(view.xLower, view.xUpper);
+    if (view.yLower > view.yUpper) std::swap(view.yLower, view.yUpper);
+    if (!usableSpan(view.xLower, view.xUpper) || !usableSpan(view.yLower, view.yUpper)) return;
+    userView_ = view;
+    replotNow();
+}
+
+void ChartView::showRobustView()
+{
+    const ChartRange view = visibleRange();
+    std::size_t total = 0;
+    for (const auto& s : series_)
+        total += s->points().upperIndex(view.xUpper) - s->points().lowerIndex(view.xLower);
+    const std::size_t stride = std::max<std::size_t>(1, total / kRobustSamples);
+    std::vector<double> ys;
+    for (const auto& s : series_) {
+        const SeriesPoints& points = s->points();
+        const std::size_t end = points.upperIndex(view.xUpper);
+        for (std::size_t i = points.lowerIndex(view.xLower); i < end; i += stride)
+            if (std::isfinite(points[i].y)) ys.push_back(points[i].y);
+    }
+    if (ys.empty()) return;
+    const auto rank = [&](double quantile) {
+        return static_cast<std::ptrdiff_t>(std::llround(quantile * static_cast<double>(ys.size() - 1)));
+    };
+    std::nth_element(ys.begin(), ys.begin() + rank(kRobustLowQuantile), ys.end());
+    const double low = ys[static_cast<std::size_t>(rank(kRobustLowQuantile))];
+    std::nth_element(ys.begin(), ys.begin() + rank(kRobustHighQuantile), ys.end());
+    const double high = ys[static_cast<std::size_t>(rank(kRobustHighQuantile))];
+    const QCPRange y = openRange(low, high);
+    zoomTo({view.xLower, view.xUpper, y.lower, y.upper});
+}
+
+void ChartView::wheelZoom(const QPoint& at, double factor, bool zoomX, bool zoomY)
+{
+    ChartRange view = shownRange();
+    if (zoomX) {
+        const double centre = plot_->xAxis->pixelToCoord(at.x()) * xScale_;
+        view.xLower = centre + (view.xLower - centre) * factor;
+        view.xUpper = centre + (view.xUpper - centre) * factor;
+    }
+    if (zoomY) {
+        const double centre = plot_->yAxis->pixelToCoord(at.y()) * yScale_;
+        view.yLower = centre + (view.yLower - centre) * factor;
+        view.yUpper = centre + (view.yUpper - centre) * factor;
+    }
+    zoomTo(view);
+}
+
+void ChartView::panTo(const QPoint& at)
+{
+    const QRect area = plot_->axisRect()->rect();
+    ChartRange view = dragStartView_;
+    const double dx = (at.x() - dragStart_.x()) * (view.xUpper - view.xLower) / std::max(1, area.width());
+    const double dy = (at.y() - dragStart_.y()) * (view.yUpper - view.yLower) / std::max(1, area.height());
+    view.xLower -= dx;
+    view.xUpper -= dx;
+    view.yLower += dy;
+    view.yUpper += dy;
+    zoomTo(view);
+}
+
+void ChartView::zoomToPixels(const QRect& rect)
+{
+    zoomTo({plot_->xAxis->pixelToCoord(rect.left()) * xScale_,
+            plot_->xAxis->pixelToCoord(rect.right()) * xScale_,
+            plot_->yAxis->pixelToCoord(rect.bottom()) * yScale_,
+            plot_->yAxis->pixelToCoord(rect.top()) * yScale_});
+}
+
+// The cursor's position, and the nearest drawn point of a curve within a few pixels.
+void ChartView::showReadout(const QPoint& at)
+{
+    if (!plot_->axisRect()->rect().contains(at)) {
+        readout_->hide();
+        return;
+    }
+    const auto general = [](double value) { return FloatToStrF(value, FloatFormat::ffGeneral, 6, 0); };
+    QString text = QStringLiteral("x = %1; y = %2")
+                       .arg(general(plot_->xAxis->pixelToCoord(at.x()) * xScale_),
+                            general(plot_->yAxis->pixelToCoord(at.y()) * yScale_));
+    const ChartSeries* nearest = nullptr;
+    QCPGraphData nearestPoint;
+    double nearestDistance = kPickRadius;
+    for (const auto& s : series_) {
+        const QCPGraphDataContainer& drawn = *s->drawn_;
+        const auto end = drawn.findEnd(plot_->xAxis->pixelToCoord(at.x() + kPickRadius), false);
+        for (auto it = drawn.findBegin(plot_->xAxis->pixelToCoord(at.x() - kPickRadius), false); it != end;
+             ++it) {
+            const double distance = std::hypot(plot_->xAxis->coordToPixel(it->key) - at.x(),
+                                               plot_->yAxis->coordToPixel(it->value) - at.y());
+            if (distance <= nearestDistance) {
+                nearestDistance = distance;
+                nearest = s.get();
+                nearestPoint = *it;
+            }
+        }
+    }
+    if (nearest) {
+        text += QStringLiteral("\n%1: x = %2; y = %3")
+                    .arg(nearest->title(), FloatToStr(nearestPoint.key * xScale_),
+                         FloatToStr(nearestPoint.value * yScale_));
+    }
+    readout_->setText(text);
+    readout_->adjustSize();
+    const QRect area = plot_->axisRect()->rect();
+    readout_->move(plot_->mapTo(this, QPoint(area.left() + 4, area.bottom() - readout_->height() - 4)));
+    readout_->show();
+    readout_->raise();
+}
+
+QString ChartView::readoutText() const { return readout_->isVisible() ? readout_->text() : QString(); }
+
+bool ChartView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != plot_) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int eighths = delta.y() != 0 ? delta.y() : delta.x();
+        const Qt::KeyboardModifiers modifiers = wheel->modifiers();
+        const bool onlyX = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier);
+        const bool onlyY = (modifiers & Qt::ShiftModifier) && !(modifiers & Qt::ControlModifier);
+        if (eighths != 0)
+            wheelZoom(wheel->position().toPoint(), std::pow(kZoomPerNotch, eighths / 120.0), !onlyY, !onlyX);
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool control = mouse->modifiers() & Qt::ControlModifier;
+        dragStart_ = mouse->position().toPoint();
+        dragStartView_ = shownRange();
+        rightPressed_ = mouse->button() == Qt::RightButton;
+        if (mouse->button() == Qt::LeftButton && !control) {
+            drag_ = Drag::Pan;
+        } else if (rightPressed_ || mouse->button() == Qt::LeftButton) {
+            drag_ = Drag::Rectangle;
+            rubberBand_->setGeometry(QRect(dragStart_, QSize()));
+            rubberBand_->show();
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (drag_ == Drag::Pan) {
+            panTo(at);
+        } else if (drag_ == Drag::Rectangle) {
+            rubberBand_->setGeometry(QRect(dragStart_, at).normalized());
+        }
+        showReadout(at);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const Drag ended = std::exchange(drag_, Drag::None);
+        if (ended == Drag::Rectangle) {
+            rubberBand_->hide();
+            const QRect rect = QRect(dragStart_, at).normalized();
+            if (rect.width() > kClickSlop && rect.height() > kClickSlop)
+                zoomToPixels(rect);
+            else if (rightPressed_)
+                menu_->popup(plot_->mapToGlobal(at));
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) restoreView();
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Home) {
+            restoreView();
+            return true;
+        }
+        return false;
+    case QEvent::ContextMenu: {
+        // The mouse's context menu opens on a release without a drag (a right drag zooms).
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        if (menuEvent->reason() != QContextMenuEvent::Mouse) menu_->popup(menuEvent->globalPos());
+        return true;
+    }
+    case QEvent::Leave:
+        readout_->hide();
+        return false;
+    default:
+        return false;
+    }
 }
 
 }  // namespace trelok

@@ -24,10 +24,8 @@ public:
     QString Extension = QStringLiteral("wmf");
 };
 
-// The save dialog of the desktop. It opens in the folder of the last successful save (at first
-// the user's documents folder) and proposes a name with the extension of what is saved. It
-// judges files by their names only: it never reads a file of the folder it shows, so that a
-// folder of special files (/proc, devices, pipes) cannot block it.
+// The save dialog of the desktop (app/files/SaveFileDialog.h): it opens in the folder of the
+// last successful save and proposes a name with the extension of what is saved.
 class FileSavePictureDialog : public SavePictureDialog {
 public:
     explicit FileSavePictureDialog(QWidget* parent);
@@ -39,7 +37,6 @@ public:
 
 private:
     QWidget* parent_;
-    QString folder_;
 };
 
 // Where the failures of a handler are shown.

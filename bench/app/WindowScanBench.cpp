@@ -55,9 +55,11 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const trelok::ChartSeries& series = window.findChild<trelok::ChartView*>("Chart1")->series(0);
     std::printf(
-        "scan of %s steps: %lld ms wall, longest event-loop gap %lld ms, %zu points, peak RSS %ld MB\n",
+        "scan of %s steps: %lld ms wall, longest event-loop gap %lld ms, %zu points (%zu kept), peak RSS "
+        "%ld MB\n",
         qPrintable(steps), static_cast<long long>(elapsed), static_cast<long long>(longestGap),
-        window.findChild<trelok::ChartView*>("Chart1")->series(0).count(), usage.ru_maxrss / 1024);
+        series.pointsAdded(), series.count(), usage.ru_maxrss / 1024);
     return 0;
 }

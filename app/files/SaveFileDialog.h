@@ -1,0 +1,27 @@
+#pragma once
+// Asking where to save a file, and writing it, the same way for every chart and picture.
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace trelok {
+
+// The folder of the last save of this process that succeeded; at first the user's documents
+// folder (or the home folder when there is none). A failed save (into /proc, say) is not
+// remembered, so the next dialog does not open there.
+QString LastSaveFolder();
+// Remembers the folder of a file just written.
+void RememberSavedFile(const QString& fileName);
+
+// Qt's own save dialog, opening at proposedPath and proposing its name, with a filter for the
+// suffix ("png", "wmf", ...), which it adds to a name typed without one. It judges the files it
+// lists by their names only: it never reads a file to guess its type, which blocks for ever on
+// some special files. An empty name when the user cancels.
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& suffix);
+
+// Writes the bytes beside the target and renames them over it, so that a failed save leaves
+// nothing half-written; FileCreateError when the file cannot be created or written.
+void WriteWholeFile(const QString& fileName, const QByteArray& bytes);
+
+}  // namespace trelok

@@ -469,8 +469,9 @@ void ChartView::askAndSave(const QString& caption, const QString& suffix,
 {
     const SaveFileRequest request{caption, suffix,
                                   QDir(LastSaveFolder()).filePath(QStringLiteral("wykres.") + suffix)};
-    const QString fileName =
-        askFileName_ ? askFileName_(request) : AskSaveFileName(this, request.caption, request.proposedPath, suffix);
+    const QString fileName = askFileName_
+                                 ? askFileName_(request)
+                                 : AskSaveFileName(this, request.caption, request.proposedPath, suffix);
     if (fileName.isEmpty()) return;
     try {
         save(fileName);

@@ -47,7 +47,8 @@ QString LastSaveFolder() { return SaveFolder(); }
 
 void RememberSavedFile(const QString& fileName) { SaveFolder() = QFileInfo(fileName).absolutePath(); }
 
-QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& suffix)
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
+                        const QString& suffix)
 {
     QFileDialog dialog(parent, caption);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -55,7 +56,8 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
-    dialog.setNameFilters({QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix), QStringLiteral("* (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix), QStringLiteral("* (*)")});
     dialog.setDirectory(QFileInfo(proposedPath).absolutePath());
     dialog.selectFile(QFileInfo(proposedPath).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -18,7 +18,8 @@ void RememberSavedFile(const QString& fileName);
 // suffix ("png", "wmf", ...), which it adds to a name typed without one. It judges the files it
 // lists by their names only: it never reads a file to guess its type, which blocks for ever on
 // some special files. An empty name when the user cancels.
-QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath, const QString& suffix);
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
+                        const QString& suffix);
 
 // Writes the bytes beside the target and renames them over it, so that a failed save leaves
 // nothing half-written; FileCreateError when the file cannot be created or written.

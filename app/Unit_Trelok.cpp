@@ -3,6 +3,7 @@
 #include "app/ReadableControls.h"
 #include "app/StretchingArea.h"
 #include "app/Unit_bitmapa.h"
+#include "app/picture/PictureMenu.h"
 #include "app/services/ControlEvents.h"
 #include "bessel_page/window/BesselPageController.h"
 #include "equations_page/window/EquationsPageController.h"
@@ -154,6 +155,8 @@ void TForm1::connectFieldLinesPage()
     fieldLinesPage_ = std::make_unique<trelok::FieldLinesPageController>(widgets, *this);
     pages_.emplace_back(ui->TabSheet4, fieldLinesPage_.get());
     connect(&fieldLinesPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);
+
+    new trelok::PictureMenu(*ui->Image1, [this] { return fieldLinesPage_->picture(); });
 
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(ui->CheckBox10, &QCheckBox::clicked, this, &TForm1::CheckBox10Click);

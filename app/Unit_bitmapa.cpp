@@ -1,5 +1,6 @@
 #include "app/Unit_bitmapa.h"
 
+#include "app/picture/PictureMenu.h"
 #include "ui_Unit_bitmapa.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@ TForm2::TForm2(QWidget* Owner)
       ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
+    new trelok::PictureMenu(*this, [this] { return picture_; });
 }
 
 TForm2::~TForm2() = default;

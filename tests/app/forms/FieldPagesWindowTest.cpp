@@ -3,10 +3,12 @@
 #include "WindowTestSupport.h"
 
 #include "app/Unit_bitmapa.h"
+#include "app/picture/PictureMenu.h"
 #include "core/Bessel.h"
 #include "core/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QImageReader>
@@ -509,4 +511,53 @@ TEST_F(FieldMapPageTest, CylindricalMapFollowsTheBesselPagesMethod)
     showMap(kCylWaveguideMap);
     EXPECT_EQ(reporter->messages.size(), 1) << "the accurate method ignores the threshold";
     EXPECT_TRUE(panel(1).startsWith("Calculation and drawing = "));
+}
+
+// The pictures' context menus: PNG files that Qt reads back at the picture's size, the clipboard,
+// and nothing before anything was drawn.
+TEST_F(DipolePageTest, PicturesSaveAsPngAndCopyFromTheirMenus)
+{
+    auto* menu = control<QLabel>("Image1")->findChild<trelok::PictureMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QTemporaryDir folder;
+    QStringList asked;
+    menu->setFileNameAsker([&](const QString& proposed) {
+        asked << proposed;
+        return folder.filePath("image.png");
+    });
+    QStringList failures;
+    menu->setFailureReporter([&](const QString& message) { failures << message; });
+
+    menu->savePng();  // nothing drawn yet
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("image.png")));
+
+    draw();
+    menu->savePng();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].endsWith("obraz.png")) << asked[0].toStdString();
+    const QImage saved(folder.filePath("image.png"));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(800, 800));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), image1());
+
+    menu->copyPicture();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(800, 800));
+
+    menu->setFileNameAsker([](const QString&) { return QStringLiteral("/nonexistent/image.png"); });
+    menu->savePng();
+    EXPECT_EQ(failures, QStringList{"Cannot create file /nonexistent/image.png"});
+}
+
+TEST_F(FieldMapPageTest, TheViewerSavesItsPictureAsPng)
+{
+    showMap(0);
+    auto* menu = window->viewer().findChild<trelok::PictureMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QTemporaryDir folder;
+    menu->setFileNameAsker([&](const QString&) { return folder.filePath("map.png"); });
+    menu->savePng();
+    const QImage saved(folder.filePath("map.png"));
+    EXPECT_EQ(saved.size(), shown().size());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown());
 }

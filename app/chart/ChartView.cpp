@@ -467,22 +467,11 @@ void ChartView::exportCsv(const QString& fileName)
 void ChartView::askAndSave(const QString& caption, const QString& suffix,
                            const std::function<void(const QString&)>& save)
 {
-    const SaveFileRequest request{caption, suffix,
-                                  QDir(LastSaveFolder()).filePath(QStringLiteral("wykres.") + suffix)};
-    const QString fileName = askFileName_
-                                 ? askFileName_(request)
-                                 : AskSaveFileName(this, request.caption, request.proposedPath, suffix);
-    if (fileName.isEmpty()) return;
-    try {
-        save(fileName);
-        RememberSavedFile(fileName);
-    } catch (const FileCreateError& error) {
-        const QString message = QString::fromUtf8(error.what());
-        if (reportFailure_)
-            reportFailure_(message);
-        else
-            QMessageBox::critical(this, QApplication::applicationDisplayName(), message);
-    }
+    const auto ask = askFileName_ ? std::function<QString(const QString&)>([&](const QString& proposed) {
+        return askFileName_(SaveFileRequest{caption, suffix, proposed});
+    })
+                                  : std::function<QString(const QString&)>();
+    SaveWithDialog(this, caption, QStringLiteral("wykres"), suffix, ask, save, reportFailure_);
 }
 
 void ChartView::savePngClicked()

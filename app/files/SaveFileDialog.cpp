@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
@@ -62,6 +63,26 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     dialog.selectFile(QFileInfo(proposedPath).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
+}
+
+void SaveWithDialog(QWidget* parent, const QString& caption, const QString& baseName, const QString& suffix,
+                    const std::function<QString(const QString& proposedPath)>& ask,
+                    const std::function<void(const QString& fileName)>& write,
+                    const std::function<void(const QString& message)>& report)
+{
+    const QString proposed = QDir(LastSaveFolder()).filePath(baseName + QLatin1Char('.') + suffix);
+    const QString fileName = ask ? ask(proposed) : AskSaveFileName(parent, caption, proposed, suffix);
+    if (fileName.isEmpty()) return;
+    try {
+        write(fileName);
+        RememberSavedFile(fileName);
+    } catch (const FileCreateError& error) {
+        const QString message = QString::fromUtf8(error.what());
+        if (report)
+            report(message);
+        else
+            QMessageBox::critical(parent, QApplication::applicationDisplayName(), message);
+    }
 }
 
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes)

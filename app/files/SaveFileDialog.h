@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace trelok {
@@ -20,6 +22,15 @@ void RememberSavedFile(const QString& fileName);
 // some special files. An empty name when the user cancels.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
                         const QString& suffix);
+
+// The whole save of a picture or export: asks for a name (through `ask`, given the proposed path,
+// or else the save dialog above) in the last save folder, proposing baseName.suffix; writes the
+// file with `write` and remembers its folder. A cancel writes nothing; a FileCreateError from
+// `write` goes to `report` (or else a message box over `parent`) and changes nothing else.
+void SaveWithDialog(QWidget* parent, const QString& caption, const QString& baseName, const QString& suffix,
+                    const std::function<QString(const QString& proposedPath)>& ask,
+                    const std::function<void(const QString& fileName)>& write,
+                    const std::function<void(const QString& message)>& report);
 
 // Writes the bytes beside the target and renames them over it, so that a failed save leaves
 // nothing half-written; FileCreateError when the file cannot be created or written.

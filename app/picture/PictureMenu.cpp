@@ -39,25 +39,17 @@ void PictureMenu::savePng()
 {
     const QImage picture = picture_();
     if (picture.isNull()) return;
-    const QString proposed = QDir(LastSaveFolder()).filePath(QStringLiteral("obraz.png"));
-    const QString fileName = askFileName_ ? askFileName_(proposed)
-                                          : AskSaveFileName(&widget_, QStringLiteral("Zapisz jako PNG"),
-                                                            proposed, QStringLiteral("png"));
-    if (fileName.isEmpty()) return;
-    try {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        WriteWholeFile(fileName, bytes);
-        RememberSavedFile(fileName);
-    } catch (const FileCreateError& error) {
-        const QString message = QString::fromUtf8(error.what());
-        if (reportFailure_)
-            reportFailure_(message);
-        else
-            QMessageBox::critical(&widget_, QApplication::applicationDisplayName(), message);
-    }
+    SaveWithDialog(
+        &widget_, QStringLiteral("Zapisz jako PNG"), QStringLiteral("obraz"), QStringLiteral("png"),
+        askFileName_,
+        [&](const QString& fileName) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            WriteWholeFile(fileName, bytes);
+        },
+        reportFailure_);
 }
 
 void PictureMenu::copyPicture()

@@ -24,7 +24,9 @@ constexpr long double kStirling[10] = {
     -691.0L / 360360.0L, 1.0L / 156.0L,  -3617.0L / 122400.0L, 43867.0L / 244188.0L, -174611.0L / 125400.0L,
 };
 
-// sin(pi x) and cos(pi x) of a real x, reduced by the nearest half integer, which is exact.
+}  // namespace
+
+// Reduced by the nearest half integer, which is exact.
 void SinCosPi(long double x, long double& s, long double& c)
 {
     const long double halves = std::nearbyint(2.0L * x);
@@ -47,8 +49,6 @@ void SinCosPi(long double x, long double& s, long double& c)
         break;
     }
 }
-
-}  // namespace
 
 LongComplex SinPi(const LongComplex& z)
 {

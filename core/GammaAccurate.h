@@ -29,6 +29,7 @@ LongComplex ReciprocalGammaLong(const LongComplex& z);
 // sin(pi z) and cos(pi z) with the argument reduced exactly, so that both vanish exactly at
 // their zeros on the real axis.
 LongComplex SinPi(const LongComplex& z);
+void SinCosPi(long double x, long double& s, long double& c);  // sin(pi x), cos(pi x) of a real x
 LongComplex CosPi(const LongComplex& z);
 
 }  // namespace detail

@@ -273,7 +273,7 @@ bool RatioCF2(double mu, double x, double& p, double& q)
     double fact = a * xi / (p * p + q * q);
     double cr = br + q * fact;
     double ci = bi + p * fact;
-    double den = br * br + bi * bi;
+    const double den = br * br + bi * bi;
     double dr = br / den;
     double di = -bi / den;
     double dlr = cr * dr - ci * di;
@@ -291,9 +291,9 @@ bool RatioCF2(double mu, double x, double& p, double& q)
         cr = br + cr * fact;
         ci = bi - ci * fact;
         if (std::fabs(cr) + std::fabs(ci) < kTiny) cr = kTiny;
-        den = dr * dr + di * di;
-        dr /= den;
-        di /= -den;
+        const double inverseDen = 1.0 / (dr * dr + di * di);
+        dr *= inverseDen;
+        di *= -inverseDen;
         dlr = cr * dr - ci * di;
         dli = cr * di + ci * dr;
         temp = p * dlr - q * dli;

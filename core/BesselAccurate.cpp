@@ -194,9 +194,9 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
     // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double.
     const LongComplex logHalfZ = std::log(Widen(z) * 0.5L);
     const LongComplex nuLong = Widen(nu);
-    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaRightHalf(nuLong + 1.0L)));
+    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
     const C q = 0.25 * (z * z);
-    const double qModulus = std::abs(q);
+    const double qNorm = std::norm(q);
     const bool realOrder = nu.imag() == 0;
     C sum = t;
     C derivativeSum = t * nu;
@@ -210,7 +210,7 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
         derivativeSum += derivativeTerm;
         moduli += Norm1(t);
         derivativeModuli += Norm1(derivativeTerm);
-        const bool decreasing = k * std::abs(nuPlusK) > qModulus;
+        const bool decreasing = double(k) * k * std::norm(nuPlusK) > qNorm;  // k |nu + k| > |q|
         if (decreasing && Norm1(t) <= kTolerance * Norm1(sum) &&
             Norm1(derivativeTerm) <= kTolerance * Norm1(derivativeSum))
             break;
@@ -461,15 +461,16 @@ struct LongSeries {
     long double moduli, derivativeModuli;
 };
 
-LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
+LongSeries LongPowerSeriesI(const C& order, const LongComplex& z)
 {
     constexpr int kMaxTerms = 1000;
     constexpr long double kTolerance = 1e-21L;
     const LongComplex halfZ = 0.5L * z;
     // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
-    LongComplex t = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaLong(nu + 1.0L);
+    const LongComplex nu = Widen(order);
+    LongComplex t = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaOfOrderPlusOne(order);
     const LongComplex q = halfZ * halfZ;
-    const long double qModulus = std::abs(q);
+    const long double qNorm = std::norm(q);
     LongSeries s{t, t * nu, Norm1(t), Norm1(t * nu)};
     for (int k = 1; k < kMaxTerms; ++k) {
         const LongComplex nuPlusK = nu + static_cast<long double>(k);
@@ -479,7 +480,7 @@ LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
         s.di += derivativeTerm;
         s.moduli += Norm1(t);
         s.derivativeModuli += Norm1(derivativeTerm);
-        const bool decreasing = k * std::abs(nuPlusK) > qModulus;
+        const bool decreasing = (long double)k * k * std::norm(nuPlusK) > qNorm;  // k |nu + k| > |q|
         if (decreasing && Norm1(t) <= kTolerance * Norm1(s.i) &&
             Norm1(derivativeTerm) <= kTolerance * Norm1(s.di))
             break;
@@ -491,7 +492,7 @@ LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
 // I and I' by the long series, or false when its terms cancel too much.
 bool LongSeriesI(const C& nu, const C& z, IValues& out)
 {
-    const LongSeries s = LongPowerSeriesI(Widen(nu), Widen(z));
+    const LongSeries s = LongPowerSeriesI(nu, Widen(z));
     if (s.moduli > kLongSeriesCancellation * Norm1(s.i)) return false;
     if (s.derivativeModuli > kLongSeriesCancellation * Norm1(s.di)) return false;
     out = {Narrow(s.i), Narrow(s.di)};
@@ -504,8 +505,8 @@ bool KByReflection(const C& nu, const C& z, KPair& out)
 {
     const LongComplex nuLong = Widen(nu);
     const LongComplex zLong = Widen(z);
-    const LongSeries plus = LongPowerSeriesI(nuLong, zLong);
-    const LongSeries minus = LongPowerSeriesI(-nuLong, zLong);
+    const LongSeries plus = LongPowerSeriesI(nu, zLong);
+    const LongSeries minus = LongPowerSeriesI(-nu, zLong);
     const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
     const LongComplex k = factor * (minus.i - plus.i);
     const LongComplex dk = factor * (minus.di - plus.di);

@@ -1,5 +1,8 @@
 // The accurate method, by region of the argument z and the order nu:
 //
+// - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
+//   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
+//   10.27.8): J and Y in real arithmetic (core/BesselRealAxis.cpp); elsewhere:
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);

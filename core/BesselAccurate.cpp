@@ -1,5 +1,8 @@
 // The accurate method, by region of the argument z and the order nu:
 //
+// - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
+//   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
+//   10.27.8): J and Y in real arithmetic (core/BesselRealAxis.cpp); elsewhere:
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
@@ -33,8 +36,11 @@
 #include <numbers>
 
 #include "core/Bessel.h"
+#include "core/BesselRealAxis.h"
+#include "core/BesselRegions.h"
 #include "core/GammaAccurate.h"
 #include "core/HankelSums.h"
+#include "core/TemmeGammas.h"
 
 namespace trelok {
 
@@ -59,10 +65,8 @@ constexpr double kMaxArgument = 1000.0;
 constexpr double kLargeImaginaryOrder = 2.0;
 bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
 
-// The Hankel expansions are used from |z| = 20 + |nu|^2/8 on: there the smallest term is below
-// 1e-16 for every order of the domain and the largest term stays below 5 (checked over the
-// domain's orders; a sum that still fails to converge falls back to the methods below).
-double HankelStart(const C& nu) { return 20.0 + std::norm(nu) / 8.0; }
+// The Hankel expansions are used from |z| = HankelStart(nu) on (core/BesselRegions.h).
+using detail::HankelStart;
 
 // The power series is tried at |z| <= 2 and near the real axis; past |Im z| = 3 its terms
 // cancel by about e^|Im z| and the continued fractions take over.
@@ -73,10 +77,9 @@ constexpr double kSeriesImaginaryPart = 3.0;
 // at worst, in practice a few times 1e-15.
 constexpr double kSeriesCancellation = 64.0;
 
-// Iteration limits of the continued fractions; they converge in about |z| + 30 (CF1) and
-// 10 + 40/|z| (CF2) steps within the domain, and a fraction that does not converge is a fault.
-constexpr int kMaxFractionSteps = 20000;
-constexpr double kFractionTolerance = 1e-16;
+// Iteration limits of the continued fractions (core/BesselRegions.h).
+using detail::kFractionTolerance;
+using detail::kMaxFractionSteps;
 
 C ToStd(const Complex& z) { return {z.re, z.im}; }
 Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
@@ -194,9 +197,9 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
     // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double.
     const LongComplex logHalfZ = std::log(Widen(z) * 0.5L);
     const LongComplex nuLong = Widen(nu);
-    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaRightHalf(nuLong + 1.0L)));
+    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
     const C q = 0.25 * (z * z);
-    const double qModulus = std::abs(q);
+    const double qNorm = std::norm(q);
     const bool realOrder = nu.imag() == 0;
     C sum = t;
     C derivativeSum = t * nu;
@@ -210,7 +213,7 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
         derivativeSum += derivativeTerm;
         moduli += Norm1(t);
         derivativeModuli += Norm1(derivativeTerm);
-        const bool decreasing = k * std::abs(nuPlusK) > qModulus;
+        const bool decreasing = double(k) * k * std::norm(nuPlusK) > qNorm;  // k |nu + k| > |q|
         if (decreasing && Norm1(t) <= kTolerance * Norm1(sum) &&
             Norm1(derivativeTerm) <= kTolerance * Norm1(derivativeSum))
             break;
@@ -224,68 +227,14 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
 
 // --- K of order mu, |Re mu| <= 1/2 ------------------------------------------------------
 
-// Taylor coefficients of 1/Gamma(1 + x) about 0 (A&S 6.1.34 shifted; computed with mpmath
-// 1.3 to 22 digits): 1/Gamma(1 + x) = sum_m kReciprocalGamma[m] x^m.
-constexpr double kReciprocalGamma[30] = {
-    1.0,
-    0.5772156649015328606065,
-    -0.655878071520253881077,
-    -0.042002635034095235529,
-    0.1665386113822914895017,
-    -0.04219773455554433674821,
-    -0.009621971527876973562115,
-    0.007218943246663099542395,
-    -0.001165167591859065112114,
-    -0.0002152416741149509728157,
-    0.0001280502823881161861532,
-    -0.00002013485478078823865569,
-    -0.000001250493482142670657345,
-    0.000001133027231981695882374,
-    -2.05633841697760710345e-7,
-    6.116095104481415817862e-9,
-    5.002007644469222930056e-9,
-    -1.181274570487020144588e-9,
-    1.043426711691100510492e-10,
-    7.78226343990507125405e-12,
-    -3.696805618642205708188e-12,
-    5.100370287454475979015e-13,
-    -2.058326053566506783222e-14,
-    -5.34812253942301798237e-15,
-    1.226778628238260790159e-15,
-    -1.181259301697458769514e-16,
-    1.18669225475160033258e-18,
-    1.412380655318031781556e-18,
-    -2.298745684435370206592e-19,
-    1.714406321927337433384e-20,
-};
+// Temme's Gamma combinations (core/TemmeGammas.h); past |mu| = 1/2 the difference in gamma1 no
+// longer cancels and the Gamma function itself is used.
+using TemmeGammasC = detail::TemmeGammas<C>;
 
-// Temme's Gamma combinations: 1/Gamma(1 + mu), 1/Gamma(1 - mu),
-// gamma1 = (1/Gamma(1 - mu) - 1/Gamma(1 + mu)) / (2 mu) and
-// gamma2 = (1/Gamma(1 - mu) + 1/Gamma(1 + mu)) / 2.
-struct TemmeGammas {
-    C plus, minus, gamma1, gamma2;
-};
-
-TemmeGammas TemmeGammasOf(const C& mu)
+TemmeGammasC TemmeGammasOf(const C& mu)
 {
-    // The Taylor series converges fast enough for |mu| <= 1/2 (last term below 1e-20); past that
-    // the difference in gamma1 no longer cancels and the Gamma function itself is used.
-    constexpr double kTaylorModulus = 0.5;
-    TemmeGammas g;
-    if (std::abs(mu) <= kTaylorModulus) {
-        const C mu2 = mu * mu;
-        C even = kReciprocalGamma[28];
-        C odd = kReciprocalGamma[29];
-        for (int m = 26; m >= 0; m -= 2) {
-            even = even * mu2 + kReciprocalGamma[m];
-            odd = odd * mu2 + kReciprocalGamma[m + 1];
-        }
-        g.gamma1 = -odd;
-        g.gamma2 = even;
-        g.plus = even + mu * odd;
-        g.minus = even - mu * odd;
-        return g;
-    }
+    if (std::abs(mu) <= detail::kTemmeTaylorModulus) return detail::TemmeGammasByTaylor(mu);
+    TemmeGammasC g;
     g.plus = ToStd(AccurateReciprocalGamma(FromStd(1.0 + mu)));
     g.minus = ToStd(AccurateReciprocalGamma(FromStd(1.0 - mu)));
     g.gamma1 = Divide(g.minus - g.plus, 2.0 * mu);
@@ -311,7 +260,7 @@ KPair TemmeK(const C& mu, const C& z)
     const C fact = std::abs(piMu) < 1e-4 ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
     const C d = -std::log(halfZ);
     const C e = mu * d;
-    const TemmeGammas g = TemmeGammasOf(mu);
+    const TemmeGammasC g = TemmeGammasOf(mu);
     C f = fact * (g.gamma1 * std::cosh(e) + g.gamma2 * SinhOverArgument(e) * d);
     C sum = f;
     const C expE = std::exp(e);  // (z/2)^-mu
@@ -515,15 +464,16 @@ struct LongSeries {
     long double moduli, derivativeModuli;
 };
 
-LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
+LongSeries LongPowerSeriesI(const C& order, const LongComplex& z)
 {
     constexpr int kMaxTerms = 1000;
     constexpr long double kTolerance = 1e-21L;
     const LongComplex halfZ = 0.5L * z;
     // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
-    LongComplex t = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaLong(nu + 1.0L);
+    const LongComplex nu = Widen(order);
+    LongComplex t = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaOfOrderPlusOne(order);
     const LongComplex q = halfZ * halfZ;
-    const long double qModulus = std::abs(q);
+    const long double qNorm = std::norm(q);
     LongSeries s{t, t * nu, Norm1(t), Norm1(t * nu)};
     for (int k = 1; k < kMaxTerms; ++k) {
         const LongComplex nuPlusK = nu + static_cast<long double>(k);
@@ -533,7 +483,7 @@ LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
         s.di += derivativeTerm;
         s.moduli += Norm1(t);
         s.derivativeModuli += Norm1(derivativeTerm);
-        const bool decreasing = k * std::abs(nuPlusK) > qModulus;
+        const bool decreasing = (long double)k * k * std::norm(nuPlusK) > qNorm;  // k |nu + k| > |q|
         if (decreasing && Norm1(t) <= kTolerance * Norm1(s.i) &&
             Norm1(derivativeTerm) <= kTolerance * Norm1(s.di))
             break;
@@ -545,7 +495,7 @@ LongSeries LongPowerSeriesI(const LongComplex& nu, const LongComplex& z)
 // I and I' by the long series, or false when its terms cancel too much.
 bool LongSeriesI(const C& nu, const C& z, IValues& out)
 {
-    const LongSeries s = LongPowerSeriesI(Widen(nu), Widen(z));
+    const LongSeries s = LongPowerSeriesI(nu, Widen(z));
     if (s.moduli > kLongSeriesCancellation * Norm1(s.i)) return false;
     if (s.derivativeModuli > kLongSeriesCancellation * Norm1(s.di)) return false;
     out = {Narrow(s.i), Narrow(s.di)};
@@ -558,8 +508,8 @@ bool KByReflection(const C& nu, const C& z, KPair& out)
 {
     const LongComplex nuLong = Widen(nu);
     const LongComplex zLong = Widen(z);
-    const LongSeries plus = LongPowerSeriesI(nuLong, zLong);
-    const LongSeries minus = LongPowerSeriesI(-nuLong, zLong);
+    const LongSeries plus = LongPowerSeriesI(nu, zLong);
+    const LongSeries minus = LongPowerSeriesI(-nu, zLong);
     const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
     const LongComplex k = factor * (minus.i - plus.i);
     const LongComplex dk = factor * (minus.di - plus.di);
@@ -721,11 +671,47 @@ bool IValuesAtZero(const C& nu, IValues& out)
     return true;
 }
 
+// --- Real orders on the real and imaginary axes -------------------------------------------
+
+// A real order at a point of the imaginary axis other than 0, where I, I' and K follow from J
+// and Y of the real argument |Im z| (core/BesselRealAxis.h).
+bool RealOrderOnImaginaryAxis(const Complex& nu, const Complex& z)
+{
+    return nu.im == 0 && z.re == 0 && z.im != 0;
+}
+
+// I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y) and I'_nu(+-iy) = -+i e^(+-i nu pi/2) J'_nu(y), y > 0
+// (DLMF 10.27.6 with dz = +-i dy).
+bool IOnImaginaryAxis(double nu, double im, IValues& out)
+{
+    detail::RealBesselValues v;
+    if (!detail::RealBesselJY(nu, std::fabs(im), false, v)) return false;
+    const detail::QuarterPhase phase = detail::QuarterPhaseOf(nu);
+    const double s = std::signbit(im) ? -1.0 : 1.0;
+    out.i = C(phase.cos * v.j, s * phase.sin * v.j);
+    out.di = C(phase.sin * v.dj, -s * phase.cos * v.dj);
+    return true;
+}
+
+// K_nu(iy) = -(pi/2) i e^(-i nu pi/2) (J_nu(y) - i Y_nu(y)) and K_nu(-iy) its conjugate, y > 0,
+// of the order |nu| (DLMF 10.27.8, 10.4.3, 10.27.3).
+bool KOnImaginaryAxis(double nu, double im, C& out)
+{
+    const double a = std::fabs(nu);
+    detail::RealBesselValues v;
+    if (!detail::RealBesselJY(a, std::fabs(im), true, v)) return false;
+    const detail::QuarterPhase phase = detail::QuarterPhaseOf(a);
+    const double s = std::signbit(im) ? -1.0 : 1.0;
+    out = (kPi / 2.0) * C(-(phase.sin * v.j + phase.cos * v.y), s * (phase.sin * v.y - phase.cos * v.j));
+    return true;
+}
+
 // I and I' at any point of the domain, or false.
 bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 {
     if (!InDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
+    if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
     return IValuesAt(ToStd(nu), ToStd(z), out);
 }
 
@@ -734,6 +720,13 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 // i e^(-i nu pi/2) I'_nu(iw). A real order at a positive argument gives a real value.
 bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
+    if (nu.im == 0 && w.im == 0 && w.re > 0) {
+        detail::RealBesselValues v;
+        if (!InDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
+        j = v.j;
+        dj = v.dj;
+        return true;
+    }
     const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
     const double s = thirdQuadrant ? -1.0 : 1.0;
     const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, -w.re);  // -s i w
@@ -767,6 +760,7 @@ Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
     if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
     C k;
+    if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
     return KAt(ToStd(nu), ToStd(z), k) ? FromStd(k) : Fault();
 }
 

@@ -1,7 +1,10 @@
 #include "core/GammaAccurate.h"
 
+#include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace trelok {
@@ -24,7 +27,9 @@ constexpr long double kStirling[10] = {
     -691.0L / 360360.0L, 1.0L / 156.0L,  -3617.0L / 122400.0L, 43867.0L / 244188.0L, -174611.0L / 125400.0L,
 };
 
-// sin(pi x) and cos(pi x) of a real x, reduced by the nearest half integer, which is exact.
+}  // namespace
+
+// Reduced by the nearest half integer, which is exact.
 void SinCosPi(long double x, long double& s, long double& c)
 {
     const long double halves = std::nearbyint(2.0L * x);
@@ -47,8 +52,6 @@ void SinCosPi(long double x, long double& s, long double& c)
         break;
     }
 }
-
-}  // namespace
 
 LongComplex SinPi(const LongComplex& z)
 {
@@ -91,6 +94,51 @@ LongComplex ReciprocalGammaLong(const LongComplex& z)
 {
     if (z.real() >= 0.5L) return std::exp(-LogGammaRightHalf(z));
     return SinPi(z) * std::exp(LogGammaRightHalf(1.0L - z)) / kPi;
+}
+
+namespace {
+
+// One kept function value per order: its parts' bits (all ones, a NaN, marks an empty entry;
+// orders with zeros of either sign are separate entries, so that no sign depends on what was
+// kept) and the value. A few entries, since the family plot evaluates up to eight orders in turn
+// and the reflection of the series two.
+struct KeptValue {
+    std::uint64_t re = ~std::uint64_t{0}, im = ~std::uint64_t{0};
+    LongComplex value;
+};
+
+constexpr std::size_t kKeptOrders = 16;
+
+struct KeptValues {
+    std::array<KeptValue, kKeptOrders> entries{};
+    std::size_t next = 0;
+
+    template <class Compute> LongComplex Find(const std::complex<double>& nu, Compute compute)
+    {
+        const std::uint64_t re = std::bit_cast<std::uint64_t>(nu.real());
+        const std::uint64_t im = std::bit_cast<std::uint64_t>(nu.imag());
+        for (const KeptValue& e : entries)
+            if (e.re == re && e.im == im) return e.value;
+        KeptValue& e = entries[next];
+        next = (next + 1) % kKeptOrders;
+        e = {re, im, compute(LongComplex(nu.real(), nu.imag()) + 1.0L)};
+        return e.value;
+    }
+};
+
+thread_local KeptValues keptLogGamma;
+thread_local KeptValues keptReciprocalGamma;
+
+}  // namespace
+
+LongComplex LogGammaOfOrderPlusOne(const std::complex<double>& nu)
+{
+    return keptLogGamma.Find(nu, LogGammaRightHalf);
+}
+
+LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu)
+{
+    return keptReciprocalGamma.Find(nu, ReciprocalGammaLong);
 }
 
 }  // namespace detail

@@ -26,9 +26,16 @@ LongComplex LogGammaRightHalf(LongComplex z);
 // 1/Gamma(z) in long double, for every z (the accurate Bessel series of any order need it).
 LongComplex ReciprocalGammaLong(const LongComplex& z);
 
+// ln Gamma(nu + 1) (as LogGammaRightHalf, Re nu >= -1/2) and 1/Gamma(nu + 1) of an order with
+// double parts, kept per thread for the last few orders, since the Bessel functions evaluate the
+// same orders at many points; the values are the same as computed anew.
+LongComplex LogGammaOfOrderPlusOne(const std::complex<double>& nu);
+LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu);
+
 // sin(pi z) and cos(pi z) with the argument reduced exactly, so that both vanish exactly at
 // their zeros on the real axis.
 LongComplex SinPi(const LongComplex& z);
+void SinCosPi(long double x, long double& s, long double& c);  // sin(pi x), cos(pi x) of a real x
 LongComplex CosPi(const LongComplex& z);
 
 }  // namespace detail

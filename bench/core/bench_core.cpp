@@ -108,6 +108,38 @@ void BM_AccurateJ5At25(benchmark::State& state)
 }
 BENCHMARK(BM_AccurateJ5At25);
 
+// Real orders on the real axis, as the zero scan evaluates them. Args: twice the order (10 = J_5,
+// -1 = J_-0.5, -27 = J_-13.5, 40 = J_20), ten times x: 0.5 the power series, 3 the series or Steed's
+// method, 10 and 20 Steed's method, 25 and 50 the Hankel expansions for the order 5.
+template <Complex (*F)(const Complex&, const Complex&)> void BM_AccurateRealAxis(benchmark::State& state)
+{
+    const Complex nu(static_cast<double>(state.range(0)) / 2.0, 0.0);
+    Complex x(static_cast<double>(state.range(1)) / 10.0, 0.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(F(nu, x));
+    }
+}
+BENCHMARK(BM_AccurateRealAxis<trelok::AccurateBesselJ>)
+    ->ArgsProduct({{10}, {5, 30, 100, 200, 250, 500}})
+    ->ArgsProduct({{-1, -27, 40}, {5, 100, 250}});
+BENCHMARK(BM_AccurateRealAxis<trelok::AccurateBesselJDerivative>)->ArgsProduct({{10}, {5, 30, 100, 250}});
+
+// Real orders on the imaginary axis, as the family plot evaluates I_n(ix), I'_n(ix) and K_n(ix).
+// Args: the order, ten times x.
+template <Complex (*F)(const Complex&, const Complex&)> void BM_AccurateImaginaryAxis(benchmark::State& state)
+{
+    const Complex nu(static_cast<double>(state.range(0)), 0.0);
+    Complex z(0.0, static_cast<double>(state.range(1)) / 10.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(z);
+        benchmark::DoNotOptimize(F(nu, z));
+    }
+}
+BENCHMARK(BM_AccurateImaginaryAxis<trelok::AccurateBesselI>)->ArgsProduct({{0, 7}, {5, 100, 400}});
+BENCHMARK(BM_AccurateImaginaryAxis<trelok::AccurateBesselIDerivative>)->ArgsProduct({{0, 7}, {5, 100, 400}});
+BENCHMARK(BM_AccurateImaginaryAxis<trelok::AccurateBesselK>)->ArgsProduct({{0, 7}, {5, 100, 400}});
+
 // Regions of the accurate method: Arg 0 |z| = 1 (power series, Temme), 1 |z| = 10 on the real
 // axis (series, CF2), 2 |z| = 10 on the imaginary axis (CF1 and the Wronskian), 3 |z| = 60 at
 // order 20 (the continued fractions still), 4 |z| = 60 at order 5 (Hankel), 5 |z| = 1000 on the

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Bessel.h"
@@ -334,6 +335,143 @@ TEST(AccurateBessel, PageFamiliesAgreeWithArb)
         }
     }
     std::printf("[ accuracy ] page families: max %.1e\n", worst);
+}
+
+// Real orders on the real axis and on the imaginary axis, where J, J', I, I' and K come from J and
+// Y in real arithmetic: orders over [-20, 20], a quarter of them whole and a quarter half
+// integers (J_-nu there comes from J and Y by the reflection, with one of its coefficients
+// exactly 0), arguments log-uniform over [1e-3, 1000] and uniform over [0, 80], where the
+// series, Temme's series, the continued fractions and the Hankel expansions meet, and points
+// just either side of the bounds between them (x = 2, x^2 = 4(|nu| + 1), x = 20 + nu^2/8).
+// Errors are measured against the envelope sqrt(J^2 + Y^2) (for J' sqrt(J'^2 + Y'^2)), for I
+// and I' against |I| + |K|/pi as elsewhere, for K (without zeros there) against |K|.
+double DrawRealOrder(Rng& rng)
+{
+    const double kind = Uniform(rng, 0.0, 1.0);
+    const double sign = Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0;
+    if (kind < 0.25) return sign * std::floor(Uniform(rng, 0.0, 21.0));
+    if (kind < 0.5) return sign * (std::floor(Uniform(rng, 0.0, 20.0)) + 0.5);
+    return Uniform(rng, -20.0, 20.0);
+}
+
+std::vector<double> RealArguments(Rng& rng, double nu)
+{
+    std::vector<double> xs = {LogUniform(rng, 1e-3, 1000.0), Uniform(rng, 1e-3, 80.0)};
+    const double a = std::fabs(nu);
+    for (const double bound : {2.0, 2.0 * std::sqrt(a + 1.0), 20.0 + nu * nu / 8.0}) {
+        xs.push_back(bound * (1.0 - 1e-12));
+        xs.push_back(bound * (1.0 + 1e-12));
+    }
+    return xs;
+}
+
+TEST(AccurateBessel, RealOrdersOnTheRealAxisAgreeWithArb)
+{
+    Rng rng(20250101);
+    struct Worst {
+        const char* name;
+        double error = 0.0;
+        int failures = 0;
+    } worst[] = {{"J"}, {"J'"}};
+    for (int n = 0; n < 1200; ++n) {
+        const double order = DrawRealOrder(rng);
+        const Complex nu(order, 0.0);
+        for (const double x : RealArguments(rng, order)) {
+            const Complex z(x, 0.0);
+            const auto j = EvaluateChecked([&] { return AccurateBesselJ(nu, z); });
+            const auto dj = EvaluateChecked([&] { return AccurateBesselJDerivative(nu, z); });
+            const struct {
+                Worst& worst;
+                const decltype(j)& value;
+                bool derivative;
+            } cases[] = {{worst[0], j, false}, {worst[1], dj, true}};
+            for (const auto& c : cases) {
+                const Complex reference = ArbValue(ArbFunction::J, nu, z, c.derivative);
+                const double envelope =
+                    std::hypot(Abs(reference), Abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
+                const double error = Distance(c.value.value, reference, envelope);
+                c.worst.error = std::max(c.worst.error, std::isnan(error) ? 1.0 : error);
+                if ((!(error <= kAccuracy) || !c.value.fault.empty() || c.value.value.im != 0.0) &&
+                    ++c.worst.failures <= 10) {
+                    ADD_FAILURE() << c.worst.name << "_nu(x), nu=" << order << " x=" << Show(z) << ": got "
+                                  << Show(c.value.value) << ", Arb " << Show(reference) << ", error " << error
+                                  << " of the envelope " << envelope << ", fault '" << c.value.fault << "'";
+                }
+            }
+        }
+    }
+    for (const Worst& w : worst)
+        std::printf("[ accuracy ] real axis, real orders: %-2s max %.1e\n", w.name, w.error);
+}
+
+TEST(AccurateBessel, RealOrdersOnTheImaginaryAxisAgreeWithArb)
+{
+    Rng rng(20250102);
+    double worst = 0.0;
+    int failures = 0;
+    for (int n = 0; n < 500; ++n) {
+        const double order = DrawRealOrder(rng);
+        const Complex nu(order, 0.0);
+        for (const double x : RealArguments(rng, order)) {
+            const Complex z(0.0, Uniform(rng, 0.0, 1.0) < 0.5 ? x : -x);
+            const Complex i = ArbValue(ArbFunction::I, nu, z);
+            const Complex di = ArbValue(ArbFunction::I, nu, z, true);
+            const Complex k = ArbValue(ArbFunction::K, nu, z);
+            const struct {
+                const char* name;
+                Checked<Complex> value;
+                Complex reference;
+                double scale;
+            } cases[] = {
+                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i, IScale(nu, z, i)},
+                {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
+                 IDerivativeScale(nu, z, di)},
+                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, Abs(k)},
+            };
+            for (const auto& c : cases) {
+                const double error = Distance(c.value.value, c.reference, c.scale);
+                worst = std::max(worst, std::isnan(error) ? 1.0 : error);
+                if ((!(error <= kAccuracy) || !c.value.fault.empty()) && ++failures <= 10) {
+                    ADD_FAILURE() << c.name << "_nu(z), nu=" << order << " z=" << Show(z) << ": got "
+                                  << Show(c.value.value) << ", Arb " << Show(c.reference) << ", error "
+                                  << error << ", fault '" << c.value.fault << "'";
+                }
+            }
+        }
+    }
+    std::printf("[ accuracy ] imaginary axis, real orders: I, I', K max %.1e\n", worst);
+}
+
+// The constants kept per order and thread give the same doubles as computed anew: values of a
+// few orders agree bit for bit after many other orders have pushed them out, and in a thread
+// that starts with nothing kept.
+TEST(AccurateBessel, KeptOrderConstantsDoNotChangeValues)
+{
+    const double orders[] = {0.0, -0.0, 5.0, -0.5, 2.25, -13.7};
+    const double xs[] = {0.3, 1.99, 4.0, 11.0, 30.0};
+    const auto evaluate = [&] {
+        std::vector<Complex> values;
+        for (const double nu : orders) {
+            for (const double x : xs) {
+                values.push_back(AccurateBesselJ({nu, 0.0}, {x, 0.0}));
+                values.push_back(AccurateBesselJDerivative({nu, 0.0}, {x, 0.0}));
+                values.push_back(AccurateBesselI({nu, 0.0}, {0.0, x}));
+                values.push_back(AccurateBesselK({nu, 0.0}, {0.0, -x}));
+            }
+        }
+        return values;
+    };
+    const std::vector<Complex> first = evaluate();
+    for (int n = 0; n < 40; ++n) AccurateBesselJ({n * 0.37 - 7.0, 0.0}, {1.5, 0.0});
+    const std::vector<Complex> again = evaluate();
+    std::vector<Complex> fresh;
+    std::thread([&] { fresh = evaluate(); }).join();
+    for (std::size_t n = 0; n < first.size(); ++n) {
+        EXPECT_TRUE(test::Identical(first[n], again[n]))
+            << n << ": " << Show(first[n]) << " " << Show(again[n]);
+        EXPECT_TRUE(test::Identical(first[n], fresh[n]))
+            << n << ": " << Show(first[n]) << " " << Show(fresh[n]);
+    }
 }
 
 // Abramowitz and Stegun, Tables 9.1 (J_0, J_1) and 9.8 (I and K, tabulated there scaled by

@@ -1,0 +1,402 @@
+// J and Y of a real order nu at a real x > 0, in real doubles, by region:
+//
+// - x >= 20 + nu^2/8: the Hankel expansions (DLMF 10.17.3, 10.17.4) of the signed order, with
+//   the sums of the complex path (core/HankelSums.h) at z = ix;
+// - below that, for a = |nu|:
+//   - x < 2, or x^2 <= 4(a + 1) when Y is not wanted: the power series of J (DLMF 10.2.2), whose
+//     terms decrease from the first and cancel there by at most a factor I_a(x)/J_a(x) < 12
+//     (largest at a = 0, x = 2); with Y at x < 2, Temme's series for Y_mu and Y_(mu+1),
+//     |mu| <= 1/2 (N. M. Temme, J. Comput. Phys. 21 (1976) 343), then the forward recurrence
+//     Y_(mu+k+1) = (2(mu+k)/x) Y_(mu+k) - Y_(mu+k-1) (DLMF 10.6.1), stable for Y;
+//   - elsewhere Steed's method as in Press et al., Numerical Recipes, 2nd ed., section 6.7
+//     (bessjy): CF1 for J'_a/J_a (DLMF 10.10.1) by the modified Lentz method, the downward
+//     recurrence of the unnormalised J to an order mu near x, CF2 for (J'_mu + iY'_mu) /
+//     (J_mu + iY_mu) and the Wronskian J Y' - J' Y = 2/(pi x) (DLMF 10.5.2) to normalise, and
+//     the forward recurrence of Y back up to a;
+// - negative orders: J_-a = cos(a pi) J_a - sin(a pi) Y_a and Y_-a = sin(a pi) J_a + cos(a pi)
+//   Y_a (DLMF 10.4.7, 10.4.8), whose terms are at most the envelope sqrt(J^2 + Y^2) each.
+//
+// The constants of an order (1/Gamma(a + 1), Temme's Gamma combinations, the phases) are kept
+// per thread for the last few orders, since the pages evaluate the same orders at many points;
+// they are the same doubles whether found there or computed anew.
+#include "core/BesselRealAxis.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <numbers>
+
+#include "core/BesselRegions.h"
+#include "core/GammaAccurate.h"
+#include "core/HankelSums.h"
+#include "core/TemmeGammas.h"
+
+namespace trelok::detail {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Temme's series for Y below this x, CF2 from it on (CF2 converges in about 10 + 40/x steps).
+constexpr double kTemmeArgument = 2.0;
+// Terms of a series below this fraction of the sum of the moduli so far change nothing.
+constexpr double kSeriesTolerance = 1e-17;
+// More terms than any series needs in its region (at most about 25).
+constexpr int kMaxSeriesTerms = 200;
+// Guards of the modified Lentz method against a zero denominator.
+constexpr double kTiny = 1e-300;
+
+// --- Constants of an order, kept per thread -------------------------------------------------
+
+struct OrderConstants {
+    // The order's bits (an order of either zero's sign is a separate entry, so that the signs
+    // of zero results never depend on what was kept); all ones, a NaN, marks an empty entry.
+    std::uint64_t key = ~std::uint64_t{0};
+    double reciprocalGamma = 0.0;  // 1/Gamma(a + 1), a = |nu|
+    int temmeSteps = 0;  // n = floor(a + 1/2), the forward steps from mu = a - n to a
+    double mu = 0.0;
+    TemmeGammas<double> temme{};  // of mu
+    double cosNuPi = 0.0, sinNuPi = 0.0;  // of a pi
+    double cosPhase = 0.0, sinPhase = 0.0;  // of (2 nu + 1) pi/4, the Hankel expansions' phase
+    double cosHalf = 0.0, sinHalf = 0.0;  // of nu pi/2
+};
+
+// The family plot evaluates up to eight orders in turn, the zero scan one or two.
+constexpr std::size_t kKeptOrders = 16;
+
+struct OrderCache {
+    std::array<OrderConstants, kKeptOrders> entries{};
+    std::size_t next = 0;
+};
+
+thread_local OrderCache orderCache;
+
+void SinCosPiOf(long double x, double& s, double& c)
+{
+    long double sl, cl;
+    SinCosPi(x, sl, cl);
+    s = static_cast<double>(sl);
+    c = static_cast<double>(cl);
+}
+
+void Compute(double nu, OrderConstants& e)
+{
+    const double a = std::fabs(nu);
+    e.reciprocalGamma = static_cast<double>(ReciprocalGammaLong(LongComplex(a + 1.0L, 0.0L)).real());
+    e.temmeSteps = static_cast<int>(a + 0.5);
+    e.mu = a - e.temmeSteps;
+    e.temme = TemmeGammasByTaylor(e.mu);
+    SinCosPiOf(a, e.sinNuPi, e.cosNuPi);
+    SinCosPiOf((2.0L * nu + 1.0L) / 4.0L, e.sinPhase, e.cosPhase);
+    SinCosPiOf(0.5L * nu, e.sinHalf, e.cosHalf);
+}
+
+const OrderConstants& ConstantsOf(double nu)
+{
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(nu);
+    OrderCache& cache = orderCache;
+    for (const OrderConstants& e : cache.entries)
+        if (e.key == key) return e;
+    OrderConstants& e = cache.entries[cache.next];
+    cache.next = (cache.next + 1) % kKeptOrders;
+    Compute(nu, e);
+    e.key = key;
+    return e;
+}
+
+// --- Large argument -------------------------------------------------------------------------
+
+// J = A (P cos w - Q sin w), Y = A (P sin w + Q cos w), A = (2/(pi x))^(1/2), w = x - (2nu+1) pi/4
+// (DLMF 10.17.3, 10.17.4), P - iQ = sum a_k(nu) (ix)^-k (DLMF 10.17.1), and their derivatives
+// with A' = -A/(2x), w' = 1. False when the sums do not reach 1e-16.
+bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& out)
+{
+    using C = std::complex<double>;
+    const HankelSums<C> sums = SumHankelSeries(C(nu, 0.0), C(0.0, x));
+    if (!sums.converged()) return false;
+    const double p = sums.plain.real();
+    const double q = -sums.plain.imag();
+    // d/dx (P - iQ) = i d/dz of the sum at z = ix.
+    const double dp = -sums.plainDerivative.imag();
+    const double dq = -sums.plainDerivative.real();
+    // cos w and sin w from cos x and sin x (reduced exactly by the library) and the order's phase.
+    const double sx = std::sin(x);
+    const double cx = std::cos(x);
+    const double cosW = cx * c.cosPhase + sx * c.sinPhase;
+    const double sinW = sx * c.cosPhase - cx * c.sinPhase;
+    const double amplitude = std::sqrt(2.0 / (kPi * x));
+    const double half = 0.5 / x;
+    const double u = dp - half * p - q;
+    const double v = dq - half * q + p;
+    out.j = amplitude * (p * cosW - q * sinW);
+    out.y = amplitude * (p * sinW + q * cosW);
+    out.dj = amplitude * (u * cosW - v * sinW);
+    out.dy = amplitude * (u * sinW + v * cosW);
+    return true;
+}
+
+// --- Power series of J ----------------------------------------------------------------------
+
+// J_a(x) = sum_k t_k, t_k = (-1)^k (x/2)^(a+2k) / (k! Gamma(a+k+1)), t_k = -t_(k-1) (x^2/4) /
+// (k (a + k)) (DLMF 10.2.2), and J'_a(x) = sum_k (a + 2k) t_k / x; a >= 0, x^2 <= 4(a + 1).
+void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
+{
+    double t = std::pow(0.5 * x, a) * reciprocalGamma;
+    const double q = -0.25 * x * x;
+    double sum = t;
+    double derivativeSum = a * t;
+    double moduli = std::fabs(t);
+    double derivativeModuli = std::fabs(derivativeSum);
+    for (int k = 1; k < kMaxSeriesTerms; ++k) {
+        t *= q / (k * (a + k));
+        const double derivativeTerm = (a + 2 * k) * t;
+        sum += t;
+        derivativeSum += derivativeTerm;
+        moduli += std::fabs(t);
+        derivativeModuli += std::fabs(derivativeTerm);
+        if (std::fabs(t) <= kSeriesTolerance * moduli &&
+            std::fabs(derivativeTerm) <= kSeriesTolerance * derivativeModuli)
+            break;
+    }
+    out.j = sum;
+    out.dj = derivativeSum / x;
+}
+
+// --- Y at small x ---------------------------------------------------------------------------
+
+// sin(e)/e-like ratios that tend to 1 at 0, by their Taylor series where the quotient would
+// lose digits (the next term is below 1e-18 there).
+constexpr double kSmallRatio = 1e-4;
+double SinhOverArgument(double e)
+{
+    return std::fabs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : std::sinh(e) / e;
+}
+double ArgumentOverSin(double e) { return std::fabs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : e / std::sin(e); }
+double SinOverArgument(double e) { return std::fabs(e) < kSmallRatio ? 1.0 - e * e / 6.0 : std::sin(e) / e; }
+
+// Y_mu(x) and Y_(mu+1)(x) for |mu| <= 1/2, 0 < x < 2 by Temme's series (Numerical Recipes,
+// bessjy): Y_mu = -sum_k c_k (f_k + r q_k), Y_(mu+1) = -(2/x) sum_k c_k (p_k - k (f_k + r q_k)),
+// c_k = (-x^2/4)^k / k!, r = 2 sin^2(mu pi/2) / mu.
+void TemmeY(double mu, double x, const TemmeGammas<double>& g, double& y, double& y1)
+{
+    const double halfX = 0.5 * x;
+    const double d = -std::log(halfX);
+    const double e = mu * d;
+    double f = (2.0 / kPi) * ArgumentOverSin(kPi * mu) *
+               (g.gamma1 * std::cosh(e) + g.gamma2 * SinhOverArgument(e) * d);
+    const double expE = std::exp(e);  // (x/2)^-mu
+    double p = expE / (kPi * g.plus);  // Gamma(1 + mu) (x/2)^-mu / pi
+    double q = 1.0 / (kPi * expE * g.minus);  // Gamma(1 - mu) (x/2)^mu / pi
+    const double halfPiMu = 0.5 * kPi * mu;
+    const double sinc = SinOverArgument(halfPiMu);
+    const double r = kPi * halfPiMu * sinc * sinc;
+    double c = 1.0;
+    const double minusQuarterX2 = -halfX * halfX;
+    const double mu2 = mu * mu;
+    double sum = f + r * q;
+    double sum1 = p;
+    double moduli = std::fabs(sum);
+    double moduli1 = std::fabs(sum1);
+    for (int i = 1; i < kMaxSeriesTerms; ++i) {
+        f = (i * f + p + q) / (i * double(i) - mu2);
+        c *= minusQuarterX2 / i;
+        p /= i - mu;
+        q /= i + mu;
+        const double term = c * (f + r * q);
+        const double term1 = c * p - i * term;
+        sum += term;
+        sum1 += term1;
+        moduli += std::fabs(term);
+        moduli1 += std::fabs(term1);
+        if (std::fabs(term) <= kSeriesTolerance * moduli && std::fabs(term1) <= kSeriesTolerance * moduli1)
+            break;
+    }
+    y = -sum;
+    y1 = -sum1 * (2.0 / x);
+}
+
+// (Y_mu, Y_(mu+1)) to (Y_(mu+n), Y_(mu+n+1)) by Y_(v+1) = (2v/x) Y_v - Y_(v-1) (DLMF 10.6.1).
+void RaiseY(double mu, int n, double x, double& y, double& y1)
+{
+    const double twoOverX = 2.0 / x;
+    for (int i = 1; i <= n; ++i) {
+        const double next = (mu + i) * twoOverX * y1 - y;
+        y = y1;
+        y1 = next;
+    }
+}
+
+// --- Steed's method -------------------------------------------------------------------------
+
+// J'_a/J_a = a/x - 1/(2(a+1)/x - 1/(2(a+2)/x - ...)) (DLMF 10.10.1, 10.6.2) by the modified
+// Lentz method, with sign the sign of J_a relative to J_(a+k) at large k (each negative
+// denominator of the fraction is one change of sign). False when it does not converge.
+bool RatioCF1(double a, double x, double& ratio, int& sign)
+{
+    const double twoOverX = 2.0 / x;
+    double h = std::max(a / x, kTiny);
+    double d = 0.0;
+    double c = h;
+    sign = 1;
+    for (int i = 1; i < kMaxFractionSteps; ++i) {
+        const double b = (a + i) * twoOverX;
+        d = b - d;
+        if (std::fabs(d) < kTiny) d = kTiny;
+        c = b - 1.0 / c;
+        if (std::fabs(c) < kTiny) c = kTiny;
+        d = 1.0 / d;
+        const double delta = c * d;
+        h *= delta;
+        if (d < 0.0) sign = -sign;
+        if (std::fabs(delta - 1.0) < kFractionTolerance) {
+            ratio = h;
+            return true;
+        }
+    }
+    return false;
+}
+
+// p + iq = (J'_mu + iY'_mu) / (J_mu + iY_mu) = -1/(2x) + i + (i/x) ((1/2)^2 - mu^2) /
+// (2(x + i) + ((3/2)^2 - mu^2) / (2(x + 2i) + ...)) (Numerical Recipes, eq. 6.7.3, bessjy), by the
+// modified Lentz method in real arithmetic. Converges fast for x >= 2 and mu below about x.
+bool RatioCF2(double mu, double x, double& p, double& q)
+{
+    const double xi = 1.0 / x;
+    double a = 0.25 - mu * mu;
+    p = -0.5 * xi;
+    q = 1.0;
+    const double br = 2.0 * x;
+    double bi = 2.0;
+    double fact = a * xi / (p * p + q * q);
+    double cr = br + q * fact;
+    double ci = bi + p * fact;
+    const double den = br * br + bi * bi;
+    double dr = br / den;
+    double di = -bi / den;
+    double dlr = cr * dr - ci * di;
+    double dli = cr * di + ci * dr;
+    double temp = p * dlr - q * dli;
+    q = p * dli + q * dlr;
+    p = temp;
+    for (int i = 2; i < kMaxFractionSteps; ++i) {
+        a += 2 * (i - 1);
+        bi += 2.0;
+        dr = a * dr + br;
+        di = a * di + bi;
+        if (std::fabs(dr) + std::fabs(di) < kTiny) dr = kTiny;
+        fact = a / (cr * cr + ci * ci);
+        cr = br + cr * fact;
+        ci = bi - ci * fact;
+        if (std::fabs(cr) + std::fabs(ci) < kTiny) cr = kTiny;
+        const double inverseDen = 1.0 / (dr * dr + di * di);
+        dr *= inverseDen;
+        di *= -inverseDen;
+        dlr = cr * dr - ci * di;
+        dli = cr * di + ci * dr;
+        temp = p * dlr - q * dli;
+        q = p * dli + q * dlr;
+        p = temp;
+        if (std::fabs(dlr - 1.0) + std::fabs(dli) < kFractionTolerance) return true;
+    }
+    return false;
+}
+
+// J_a, J'_a, Y_a, Y'_a for a >= 0, x >= 2 (Numerical Recipes, bessjy). The unnormalised J
+// recurs downwards from a to mu = a - n, n = max(0, floor(a - x + 3/2)), where CF2 converges;
+// with f = J'_mu/J_mu the Wronskian gives J_mu^2 = (2/(pi x)) q / ((p - f)^2 + q^2) and
+// Y_mu = J_mu (p - f)/q. Written with the unnormalised (j, j') at mu instead of f, so that a
+// zero of J_mu, where j is all rounding error, divides by nothing.
+bool SteedJY(double a, double x, RealBesselValues& out)
+{
+    double h;
+    int sign;
+    if (!RatioCF1(a, x, h, sign)) return false;
+    const int n = std::max(0, static_cast<int>(a - x + 1.5));
+    const double mu = a - n;
+    const double xi = 1.0 / x;
+    // J_(v-1) = (v/x) J_v + J'_v, J'_(v-1) = ((v-1)/x) J_(v-1) - J_v (DLMF 10.6.2)
+    double j = sign;
+    double dj = h * sign;
+    for (int l = n; l >= 1; --l) {
+        const double order = mu + l;
+        const double below = order * xi * j + dj;
+        dj = (order - 1.0) * xi * below - j;
+        j = below;
+    }
+    double p, q;
+    if (!RatioCF2(mu, x, p, q)) return false;
+    const double w = 2.0 / (kPi * x);
+    const double pj = p * j - dj;
+    const double qj = q * j;
+    const double scale = std::sqrt(w * q / (pj * pj + qj * qj));  // J_mu / j > 0
+    double y = pj * scale / q;
+    const double jMu = j * scale;
+    const double dyMu = p * y + q * jMu;  // J' + iY' = (p + iq)(J + iY)
+    double y1 = mu * xi * y - dyMu;  // Y_(mu+1) = (mu/x) Y_mu - Y'_mu
+    RaiseY(mu, n, x, y, y1);
+    out.j = sign * scale;
+    out.dj = h * sign * scale;
+    out.y = y;
+    out.dy = a * xi * y - y1;
+    return true;
+}
+
+// --- Non-negative orders below the Hankel expansions -----------------------------------------
+
+bool NonNegativeOrder(double a, double x, bool withY, const OrderConstants& c, RealBesselValues& out)
+{
+    if (x < kTemmeArgument) {
+        SeriesJ(a, x, c.reciprocalGamma, out);
+        if (withY) {
+            double y, y1;
+            TemmeY(c.mu, x, c.temme, y, y1);
+            RaiseY(c.mu, c.temmeSteps, x, y, y1);
+            out.y = y;
+            out.dy = a / x * y - y1;  // Y' = (a/x) Y_a - Y_(a+1) (DLMF 10.6.2)
+        }
+        return true;
+    }
+    if (!withY && x * x <= 4.0 * (a + 1.0)) {
+        SeriesJ(a, x, c.reciprocalGamma, out);
+        return true;
+    }
+    return SteedJY(a, x, out);
+}
+
+// s u + t v, where a zero coefficient drops its term (whose factor may be an infinity: Y_a
+// overflows at tiny x where the coefficient of a whole order is 0).
+double Combine(double s, double u, double t, double v)
+{
+    return (s == 0 ? 0.0 : s * u) + (t == 0 ? 0.0 : t * v);
+}
+
+}  // namespace
+
+bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out)
+{
+    const OrderConstants& c = ConstantsOf(nu);
+    if (x >= HankelStart({nu, 0.0}) && HankelJY(nu, x, c, out)) return true;
+    if (!std::signbit(nu)) return NonNegativeOrder(nu, x, withY, c, out);
+    // J_-a = cos(a pi) J_a - sin(a pi) Y_a, Y_-a = sin(a pi) J_a + cos(a pi) Y_a (DLMF 10.4.7,
+    // 10.4.8); at whole orders sin(a pi) = 0 and Y_a is not needed for J.
+    RealBesselValues v;
+    if (!NonNegativeOrder(-nu, x, withY || c.sinNuPi != 0.0, c, v)) return false;
+    out.j = Combine(c.cosNuPi, v.j, -c.sinNuPi, v.y);
+    out.dj = Combine(c.cosNuPi, v.dj, -c.sinNuPi, v.dy);
+    if (withY) {
+        out.y = Combine(c.sinNuPi, v.j, c.cosNuPi, v.y);
+        out.dy = Combine(c.sinNuPi, v.dj, c.cosNuPi, v.dy);
+    }
+    return true;
+}
+
+QuarterPhase QuarterPhaseOf(double nu)
+{
+    const OrderConstants& c = ConstantsOf(nu);
+    return {c.cosHalf, c.sinHalf};
+}
+
+}  // namespace trelok::detail

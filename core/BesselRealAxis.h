@@ -1,0 +1,26 @@
+#pragma once
+// J_nu(x), J'_nu(x), Y_nu(x) and Y'_nu(x) of a real order at a positive argument, in real double
+// arithmetic: the accurate method's path on the real axis (core/BesselAccurate.cpp), through
+// which it also forms I, I' and K of real orders on the imaginary axis. Internal to the core
+// library.
+namespace trelok::detail {
+
+struct RealBesselValues {
+    double j = 0.0, dj = 0.0;  // J_nu(x), J'_nu(x)
+    double y = 0.0, dy = 0.0;  // Y_nu(x), Y'_nu(x), only when asked for
+};
+
+// For |nu| <= 20 and 0 < x <= 1000 (the caller checks the domain): error below about 1e-15 of
+// the envelope sqrt(J^2 + Y^2) (of sqrt(J'^2 + Y'^2) for the derivatives), relative to the
+// value itself away from its zeros. False when a continued fraction does not converge (never
+// inside the domain).
+bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out);
+
+// cos(nu pi/2) and sin(nu pi/2), exact at whole orders: the phase of I_nu(iy) = e^(i nu pi/2)
+// J_nu(y).
+struct QuarterPhase {
+    double cos, sin;
+};
+QuarterPhase QuarterPhaseOf(double nu);
+
+}  // namespace trelok::detail

@@ -1,0 +1,18 @@
+#pragma once
+// Bounds shared by the accurate method's complex path (core/BesselAccurate.cpp) and its real one
+// (core/BesselRealAxis.cpp). Internal to the core library.
+#include <complex>
+
+namespace trelok::detail {
+
+// The Hankel expansions are used from |z| = 20 + |nu|^2/8 on: there the smallest term is below
+// 1e-16 for every order of the domain and the largest term stays below 5 (checked over the
+// domain's orders; a sum that still fails to converge falls back to the methods below).
+inline double HankelStart(const std::complex<double>& nu) { return 20.0 + std::norm(nu) / 8.0; }
+
+// Iteration limits of the continued fractions; they converge in about |z| + 30 (CF1) and
+// 10 + 40/|z| (CF2) steps within the domain, and a fraction that does not converge is a fault.
+inline constexpr int kMaxFractionSteps = 20000;
+inline constexpr double kFractionTolerance = 1e-16;
+
+}  // namespace trelok::detail

@@ -25,34 +25,48 @@ using Extended = long double;
 // the two threads need to meet at every level.
 constexpr std::size_t kParallelColumns = 4096;
 
-// Two threads meet at the end of every level: each waits until both have arrived. A short spin
-// covers the usual wait of microseconds; past it the thread sleeps on the generation count.
+// Two threads meet at the end of every level: each waits until both have arrived. A level takes
+// microseconds, so the one that arrives first spins (pausing between looks) for a few hundred
+// microseconds before it sleeps on the generation count; the other wakes it only when it sleeps,
+// because a wake is a system call that costs as much as a level.
 class LevelBarrier {
 public:
     void ArriveAndWait()
     {
-        const unsigned generation = generation_.load(std::memory_order_acquire);
-        if (arrived_.fetch_add(1, std::memory_order_acq_rel) == 1) {
-            arrived_.store(0, std::memory_order_relaxed);
-            generation_.store(generation + 1, std::memory_order_release);
-            generation_.notify_one();
+        const unsigned generation = generation_.load();
+        if (arrived_.fetch_add(1) == 1) {
+            arrived_.store(0);
+            generation_.store(generation + 1);
+            if (sleepers_.load() != 0) generation_.notify_all();
             return;
         }
-        for (int spin = 0; spin < 4000; ++spin)
+        constexpr int kSpins = 20000;
+        for (int spin = 0; spin < kSpins; ++spin) {
             if (generation_.load(std::memory_order_acquire) != generation) return;
-        while (generation_.load(std::memory_order_acquire) == generation)
-            generation_.wait(generation, std::memory_order_acquire);
+#if defined(__x86_64__)
+            __builtin_ia32_pause();
+#endif
+        }
+        sleepers_.fetch_add(1);
+        while (generation_.load() == generation) generation_.wait(generation);
+        sleepers_.fetch_sub(1);
     }
 
 private:
     std::atomic<unsigned> arrived_{0};
     std::atomic<unsigned> generation_{0};
+    std::atomic<unsigned> sleepers_{0};
 };
 
 // Columns [begin, end) of level n + 1 from levels n and n − 1; the end points take the missing
-// neighbour as 0.
-void StepColumns(const SchemeCoefficients& s, const double* now, const double* before, double* next,
-                 std::size_t columns, std::size_t begin, std::size_t end)
+// neighbour as 0. Built also for AVX2, chosen at run time where the processor has it: the loop's
+// divisions then take four columns at a time instead of two. The values are the same to the bit
+// (IEEE division and multiplication round each element alike, and the target's options keep the
+// compiler from fusing multiplications and additions).
+__attribute__((target_clones("avx2", "default"))) void StepColumns(const SchemeCoefficients& s,
+                                                                   const double* now, const double* before,
+                                                                   double* next, std::size_t columns,
+                                                                   std::size_t begin, std::size_t end)
 {
     const std::size_t last = columns - 1;
     std::size_t i = begin;
@@ -60,8 +74,16 @@ void StepColumns(const SchemeCoefficients& s, const double* now, const double* b
         next[0] = SchemeUpdate(s, last > 0 ? now[1] : 0.0, 0.0, now[0], before[0]);
         ++i;
     }
+    // The coefficients as locals and the rows as not overlapping, so that the compiler keeps the
+    // coefficients in registers and vectorises the loop; the operations are those of SchemeUpdate.
+    const SchemeCoefficients local = s;
+    const double* __restrict right = now + 1;
+    const double* __restrict left = now - 1;
+    const double* __restrict here = now;
+    const double* __restrict previous = before;
+    double* __restrict out = next;
     const std::size_t inner = std::min(end, last);
-    for (; i < inner; ++i) next[i] = SchemeUpdate(s, now[i + 1], now[i - 1], now[i], before[i]);
+    for (; i < inner; ++i) out[i] = SchemeUpdate(local, right[i], left[i], here[i], previous[i]);
     if (i == last && i < end) next[last] = SchemeUpdate(s, 0.0, now[last - 1], now[last], before[last]);
 }
 

@@ -75,13 +75,7 @@ protected:
 
 TEST_F(EquationsPageTest, PageHasTheControlsOfItsLayout)
 {
-    struct Group {
-        const char* name;
-        const char* title;
-        std::vector<const char*> items;
-        int checked;
-    };
-    const Group groups[] = {
+    ExpectRadioGroups({
         {"RG0", "Rozwiazanie analityczne rown.", {"przewodnictwa / dyfuzji", "falowe"}, 1},
         {"RG2", "w funkcji", {"czasu t", "współrzędnej x"}, 1},
         {"Integr_Method",
@@ -91,17 +85,7 @@ TEST_F(EquationsPageTest, PageHasTheControlsOfItsLayout)
          3},
         {"RG3", "war. początkowy dla funkcji", {"jednostkowy", "trapez pochylenie s", "funkcja cosinus"}, 1},
         {"RG4", "war. dla pierwszej pochodnej", {"jednostkowy", "trapez pochylenie s", "funkcja cosinus"}, 1},
-    };
-    for (const Group& g : groups) {
-        EXPECT_EQ(control<QGroupBox>(g.name)->title(), QString::fromUtf8(g.title)) << g.name;
-        for (std::size_t i = 0; i < g.items.size(); ++i) {
-            const QByteArray item = QByteArray(g.name) + "Item" + QByteArray::number(static_cast<int>(i));
-            auto* button = control<QRadioButton>(item.constData());
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->text(), QString::fromUtf8(g.items[i])) << item.constData();
-            EXPECT_EQ(button->isChecked(), static_cast<int>(i) == g.checked) << item.constData();
-        }
-    }
+    });
     EXPECT_EQ(control<QGroupBox>("RG3")->toolTip(), "warunek poczatkowy");
 
     struct Spin {

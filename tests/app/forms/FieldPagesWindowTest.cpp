@@ -145,28 +145,13 @@ TEST_F(MainWindowTest, FieldPagesStartWithTheirStoredControls)
     for (int i = 0; i < 4; ++i) EXPECT_EQ(err->itemText(i), tolerances[i]);
     EXPECT_EQ(err->currentText(), "1e-07");
 
-    struct Group {
-        const char* name;
-        const char* title;
-        std::vector<const char*> items;
-        int checked;
-    };
-    const Group groups[] = {
+    ExpectRadioGroups({
         {"RadioGroup1", "typ linii dla wykresu", {"wykreśl linie ciągłe", "wykreśl linie kropkowane"}, 1},
         {"RadioGroup2",
          "wybor krzywych do wykreslania",
          {"linie sił pola E dipola elementarnego", "wielokąt regularny", "spirala logarytmiczna"},
          0},
-    };
-    for (const Group& group : groups) {
-        EXPECT_EQ(control<QGroupBox>(group.name)->title(), group.title);
-        for (std::size_t i = 0; i < group.items.size(); ++i) {
-            const QByteArray name = QByteArray(group.name) + "Item" + QByteArray::number(qsizetype(i));
-            auto* item = control<QRadioButton>(name.constData());
-            EXPECT_EQ(item->text(), QString::fromUtf8(group.items[i])) << name.constData();
-            EXPECT_EQ(item->isChecked(), static_cast<int>(i) == group.checked) << name.constData();
-        }
-    }
+    });
     EXPECT_EQ(control<QPushButton>("BitBtn2")->text(), "Narysuj");
     EXPECT_EQ(control<QCheckBox>("CheckBox10")->text(), "zapisz do pliku");
     EXPECT_FALSE(control<QCheckBox>("CheckBox10")->isChecked());

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 struct ScriptedDialog : trelok::SavePictureDialog {
     bool confirm = false;
@@ -68,6 +70,28 @@ protected:
         ASSERT_NE(pages, nullptr);
         pages->setCurrentWidget(page);
         QCoreApplication::processEvents();
+    }
+
+    // A radio group as the stored layout gives it: its title, its items "<name>ItemN" in order,
+    // and the index of the checked one.
+    struct RadioGroupLayout {
+        const char* name;
+        const char* title;
+        std::vector<const char*> items;
+        int checked;
+    };
+    void ExpectRadioGroups(const std::vector<RadioGroupLayout>& groups)
+    {
+        for (const RadioGroupLayout& g : groups) {
+            EXPECT_EQ(control<QGroupBox>(g.name)->title(), QString::fromUtf8(g.title)) << g.name;
+            for (std::size_t i = 0; i < g.items.size(); ++i) {
+                const QByteArray item = QByteArray(g.name) + "Item" + QByteArray::number(static_cast<int>(i));
+                auto* button = control<QRadioButton>(item.constData());
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->text(), QString::fromUtf8(g.items[i])) << item.constData();
+                EXPECT_EQ(button->isChecked(), static_cast<int>(i) == g.checked) << item.constData();
+            }
+        }
     }
 
     template <typename T> T* control(const char* name)

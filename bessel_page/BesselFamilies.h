@@ -34,7 +34,7 @@ Complex AccurateBesselIDerivativeOfIX(const Complex& n, const Complex& x, double
 Complex AccurateBesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 Complex AccurateBesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 
-// The family of the given entry of the family list (0 to 5) by the given method (the specified
+// The family of the given entry of the family list (0 to 5) by the given method (the series
 // one unless said), or nullptr for any other index.
 BesselFamilyFunction BesselFamily(int index, BesselMethod method = BesselMethod::Series);
 

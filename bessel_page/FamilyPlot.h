@@ -20,7 +20,7 @@ struct FamilyPlotInput {
     double start = 0.01;
     double end = 50.0;
     double threshold = kDefaultAsymptoticThreshold;  // between the series and the large-argument forms
-    BesselMethod method = BesselMethod::Accurate;  // the threshold matters to the specified method only
+    BesselMethod method = BesselMethod::Accurate;  // the threshold matters to the series method only
 };
 
 // Receives the points of a run as they are computed.

@@ -24,7 +24,7 @@ struct ZeroScanInput {
     double end = 50.0;
     double count = 1e4;  // N, the number of steps; h = (end − start)/N
     double threshold = kDefaultAsymptoticThreshold;  // between the series and the large-argument forms
-    BesselMethod method = BesselMethod::Accurate;  // the threshold matters to the specified method only
+    BesselMethod method = BesselMethod::Accurate;  // the threshold matters to the series method only
     // Refine every complete bracket of J_ν or J_ν′ to the zero of the accurately computed function.
     bool refine = false;
 };

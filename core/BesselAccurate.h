@@ -1,6 +1,6 @@
 #pragma once
 // Accurate Bessel functions of complex order and complex argument, and the choice between them
-// and the specified method (core/Bessel.h) at run time.
+// and the series method (core/Bessel.h) at run time.
 //
 // The accurate method chooses its algorithm by region (see BesselAccurate.cpp) so that every
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
@@ -32,7 +32,7 @@
 namespace trelok {
 
 // How the Bessel functions are evaluated: Accurate, the default of the pages and the
-// command-line tool, or Series, the specified method (power series with a Gamma per term below
+// command-line tool, or Series, the series method (power series with a Gamma per term below
 // the asymptotic threshold, large-argument expansions above it).
 enum class BesselMethod { Accurate, Series };
 
@@ -47,7 +47,7 @@ Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z);
 Complex AccurateBesselJ(const Complex& nu, const Complex& z);
 Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z);
 
-// z^w I_nu(z), z^w K_nu(z) and d/dz [z^w I_nu(z)] by the chosen method. The specified method
+// z^w I_nu(z), z^w K_nu(z) and d/dz [z^w I_nu(z)] by the chosen method. The series method
 // uses the threshold between its series and its expansions; the accurate one ignores it and
 // multiplies by z^w through the principal logarithm when w is not 0.
 Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold);
@@ -55,7 +55,7 @@ Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const 
 Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
                           double threshold);
 
-// J_nu(z) by the chosen method; the specified one is i^nu I_nu(-iz), as the Bessel page forms it.
+// J_nu(z) by the chosen method; the series one is i^nu I_nu(-iz), as the Bessel page forms it.
 Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold);
 
 }  // namespace trelok

@@ -1,5 +1,5 @@
 #pragma once
-// The sums of the large-argument (Hankel) expansions of I and K, shared by the specified method
+// The sums of the large-argument (Hankel) expansions of I and K, shared by the series method
 // (on Complex, extended-precision intermediates) and the accurate one (on std::complex<double>).
 // Internal to the core library.
 #include <cmath>
@@ -28,7 +28,7 @@ template <class C> struct HankelSums {
     bool converged() const { return smallestTerm < kHankelTolerance; }
 };
 
-// The arithmetic of one step, per number type. On Complex it is the specified method's, operation
+// The arithmetic of one step, per number type. On Complex it is the series method's, operation
 // for operation; on std::complex<double> the divisions by z become products with 1/z, formed
 // once, and the modulus needs no protection against overflow (terms stay far from it).
 inline double Modulus(const Complex& z) { return Abs(z); }

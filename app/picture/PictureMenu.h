@@ -1,6 +1,6 @@
 #pragma once
 // The context menu of a picture on screen (the dipole page's image, the viewer window): save it
-// as PNG, or copy it to the clipboard. The specified BMP save stays where it is.
+// as PNG, or copy it to the clipboard. The page's BMP save stays where it is.
 #include <QImage>
 #include <QObject>
 

@@ -51,7 +51,7 @@ void RunScan(benchmark::State& state, const ZeroScanInput& input)
     }
 }
 
-// The second argument chooses the method: 0 the accurate one (the default), 1 the specified one.
+// The second argument chooses the method: 0 the accurate one (the default), 1 the series one.
 BesselMethod MethodOf(const benchmark::State& state)
 {
     return state.range(1) == 0 ? BesselMethod::Accurate : BesselMethod::Series;

@@ -33,7 +33,7 @@ struct BesselPageWidgets {
     QLineEdit* LE2 = nullptr;  // start of the range
     QLineEdit* LE3 = nullptr;  // end of the range
     QComboBox* ComboBox1 = nullptr;  // threshold
-    QCheckBox* AccurateBox = nullptr;  // the accurate method, or the specified one
+    QCheckBox* AccurateBox = nullptr;  // the accurate method, or the series one
     QCheckBox* RefineBox = nullptr;  // refine the zeros of the scan
     QPushButton* Button2 = nullptr;  // save the chart
     QComboBox* CB1 = nullptr;  // scan mode

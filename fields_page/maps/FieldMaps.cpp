@@ -181,7 +181,7 @@ double RectWaveguideIntensity(double j, double W, double i, double H)
     return RectIntensity(RectColumnFactor(j, W), RectRowFactor(i, H));
 }
 
-BesselIFunction SpecifiedBesselI() { return &SeriesOrExpansionBesselI; }
+BesselIFunction SeriesBesselI() { return &SeriesOrExpansionBesselI; }
 
 BesselIFunction BesselIOf(BesselMethod method)
 {

@@ -26,7 +26,7 @@ double RectWaveguideIntensity(double j, double W, double i, double H);
 using BesselIFunction = Complex (*)(const Complex& w, const Complex& nu, const Complex& z, double threshold);
 
 // Core's series and large-argument evaluation of I, the default of the cylindrical map.
-BesselIFunction SpecifiedBesselI();
+BesselIFunction SeriesBesselI();
 // The function of the chosen method: the accurate one ignores the threshold.
 BesselIFunction BesselIOf(BesselMethod method);
 
@@ -60,7 +60,7 @@ struct FieldMapInput {
     int green = 255;
     int blue = 255;
     // The Bessel function of the cylindrical map and the threshold passed to it.
-    BesselIFunction besselI = SpecifiedBesselI();
+    BesselIFunction besselI = SeriesBesselI();
     double threshold = 30.0;
 };
 

@@ -1,5 +1,5 @@
 // The Bessel page's computations by the accurate method, the default: plots agree with the
-// standard library's Bessel functions where the specified method loses digits, and the scan
+// standard library's Bessel functions where the series method loses digits, and the scan
 // refines every bracket to the zero to full precision.
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
@@ -51,7 +51,7 @@ TEST(AccurateScan, RefinesEveryBracketToTheTabulatedZero)
         EXPECT_NEAR(five.zeros[k].refined->x, kFirstZerosOfJ5[k], 2e-14 * kFirstZerosOfJ5[k]) << "zero " << k;
 }
 
-// Order 10 above 30, where the specified method's expansion stopped after its leading term: the
+// Order 10 above 30, where the series method's expansion stopped after its leading term: the
 // accurate scan finds the six zeros there, each a sign change of the standard library's J_10.
 TEST(AccurateScan, FindsTheZerosOfALargeOrder)
 {
@@ -105,7 +105,7 @@ TEST(AccurateScan, MemoAddsOneLinePerRefinedBracket)
     EXPECT_EQ(ZeroBracketLines(zero, format).back(), "brak zera (skok)");
 }
 
-// J_0(27.5), where the specified method's series kept only two digits.
+// J_0(27.5), where the series method's series kept only two digits.
 TEST(AccurateFamilies, AgreeWithTheStandardLibraryWhereTheSeriesLostDigits)
 {
     FamilyPlotInput input;

@@ -11,8 +11,8 @@
 namespace trelok {
 namespace {
 
-// The tests of this file are those of the specified method (series with the threshold switch).
-FamilyPlotInput SpecifiedPlotInput()
+// The tests of this file are those of the series method (series with the threshold switch).
+FamilyPlotInput SeriesPlotInput()
 {
     FamilyPlotInput input;
     input.method = BesselMethod::Series;
@@ -31,7 +31,7 @@ TEST(FamilyPlot, DefaultsGiveThousandPointsPerCheckedOrder)
 {
     // (50 − 0.01)/1000 accumulated from 0.01 passes 50 by rounding just before the 1001st sample.
     RecordingPlotSink sink;
-    const PageRunResult result = Plot(SpecifiedPlotInput(), sink);
+    const PageRunResult result = Plot(SeriesPlotInput(), sink);
 
     EXPECT_EQ(result.outcome, PageRunOutcome::Completed);
     EXPECT_EQ(result.samples, 1000u);
@@ -59,7 +59,7 @@ TEST(FamilyPlot, EveryFamilyPlotsTheDefaultRangeWithoutFault)
     // No sample of the default range, for any order, may raise a floating-point fault flag
     // (underflow and inexact results are not faults), and every value is finite.
     for (int family = 0; family < kBesselFamilyCount; ++family) {
-        FamilyPlotInput input = SpecifiedPlotInput();
+        FamilyPlotInput input = SeriesPlotInput();
         input.family = family;
         input.orders.fill(true);
         RecordingPlotSink sink;
@@ -75,7 +75,7 @@ TEST(FamilyPlot, EveryFamilyPlotsTheDefaultRangeWithoutFault)
 
 TEST(FamilyPlot, ImaginaryPartOption)
 {
-    FamilyPlotInput input = SpecifiedPlotInput();
+    FamilyPlotInput input = SeriesPlotInput();
     input.imaginaryPart = true;
     RecordingPlotSink sink;
     Plot(input, sink);
@@ -103,7 +103,7 @@ TEST(FamilyPlot, RangesAndOrderChoices)
         {"step too small against x", kTwoTo53, kTwoTo53 + 1000.0, kTwoOrders, 1},
     };
     for (const RangeCase& c : cases) {
-        FamilyPlotInput input = SpecifiedPlotInput();
+        FamilyPlotInput input = SeriesPlotInput();
         input.family = 0;
         input.orders = c.orders;
         input.start = c.start;
@@ -125,7 +125,7 @@ TEST(FamilyPlot, RangesAndOrderChoices)
 
 TEST(FamilyPlot, UnknownFamilyPlotsNothing)
 {
-    FamilyPlotInput input = SpecifiedPlotInput();
+    FamilyPlotInput input = SeriesPlotInput();
     input.family = -1;
     RecordingPlotSink sink;
     const PageRunResult result = Plot(input, sink);
@@ -148,7 +148,7 @@ Complex FaultsForOrderTwoFromThree(const Complex& n, const Complex& x, double)
 TEST(FamilyPlot, FaultKeepsEverythingBeforeTheFaultingEvaluation)
 {
     // Samples x = 0, 1, 2, ...; the fault comes at x = 3 for order 2, after order 1 had its point.
-    FamilyPlotInput input = SpecifiedPlotInput();
+    FamilyPlotInput input = SeriesPlotInput();
     input.orders = {true, true, true, true};
     input.start = 0.0;
     input.end = 1000.0;
@@ -179,7 +179,7 @@ TEST(FamilyPlot, FaultKeepsEverythingBeforeTheFaultingEvaluation)
 TEST(FamilyPlot, RealFaultAtZeroArgument)
 {
     // x runs −1000, −999, ..., 0 exactly; I_n(0·i) has no finite value through the logarithm.
-    FamilyPlotInput input = SpecifiedPlotInput();
+    FamilyPlotInput input = SeriesPlotInput();
     input.start = -1000.0;
     input.end = 0.0;
     RecordingPlotSink sink;
@@ -204,7 +204,7 @@ public:
 
 TEST(FamilyPlot, CancelStopsAtABlockBoundary)
 {
-    FamilyPlotInput input = SpecifiedPlotInput();
+    FamilyPlotInput input = SeriesPlotInput();
     input.orders = {true, true, true};
     for (unsigned threads : {1u, 2u}) {
         CancellingPlotSink sink;
@@ -228,7 +228,7 @@ TEST(FamilyPlot, CancelStopsAtABlockBoundary)
 TEST(FamilyPlot, ThreadsDoNotChangeTheResult)
 {
     for (int family : {0, 5}) {
-        FamilyPlotInput input = SpecifiedPlotInput();
+        FamilyPlotInput input = SeriesPlotInput();
         input.family = family;
         input.orders.fill(true);
         RecordingPlotSink one, two;

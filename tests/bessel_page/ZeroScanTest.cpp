@@ -15,8 +15,8 @@
 namespace trelok {
 namespace {
 
-// The tests of this file are those of the specified method (series with the threshold switch).
-ZeroScanInput SpecifiedScanInput()
+// The tests of this file are those of the series method (series with the threshold switch).
+ZeroScanInput SeriesScanInput()
 {
     ZeroScanInput input;
     input.method = BesselMethod::Series;
@@ -46,7 +46,7 @@ constexpr double kZerosJ5Derivative[] = {
 TEST(ZeroScan, DefaultsSampleTheRangeInTenThousandSteps)
 {
     RecordingScanSink sink;
-    const PageRunResult result = Scan(SpecifiedScanInput(), sink);
+    const PageRunResult result = Scan(SeriesScanInput(), sink);
     EXPECT_EQ(result.outcome, PageRunOutcome::Completed);
     EXPECT_EQ(result.samples, 10001u);
     ASSERT_EQ(sink.x.size(), 10001u);
@@ -88,7 +88,7 @@ void ExpectBracketsOf(const RecordingScanSink& sink, const double* zeros, std::s
 TEST(ZeroScan, BracketsTheZerosOfJ5)
 {
     RecordingScanSink sink;
-    Scan(SpecifiedScanInput(), sink);
+    Scan(SeriesScanInput(), sink);
     ExpectBracketsOf(sink, kZerosJ5, std::size(kZerosJ5), "J5");
 
     // The first block: the estimate agrees with j_{5,1} to about six digits, the value there is
@@ -105,7 +105,7 @@ TEST(ZeroScan, BracketsTheZerosOfJ5)
 
 TEST(ZeroScan, DerivativeModeBracketsTheZerosOfJ5Derivative)
 {
-    ZeroScanInput input = SpecifiedScanInput();
+    ZeroScanInput input = SeriesScanInput();
     input.mode = 1;
     RecordingScanSink sink;
     EXPECT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed);
@@ -116,7 +116,7 @@ TEST(ZeroScan, DerivativeModeBracketsTheZerosOfJ5Derivative)
 
 TEST(ZeroScan, NoModeSelectedScansZero)
 {
-    ZeroScanInput input = SpecifiedScanInput();
+    ZeroScanInput input = SeriesScanInput();
     input.mode = -1;
     RecordingScanSink sink;
     EXPECT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed);
@@ -145,7 +145,7 @@ TEST(ZeroScan, HalfOrdersEndAboveTheThreshold)
         {"J_{-1/2}'", 1, -0.5, {10 * pi, 11 * pi}},
     };
     for (const HalfOrderCase& c : cases) {
-        ZeroScanInput input = SpecifiedScanInput();
+        ZeroScanInput input = SeriesScanInput();
         input.mode = c.mode;
         input.order = c.order;
         input.start = 29.0;
@@ -174,7 +174,7 @@ TEST(ZeroScan, ZeroCountIsAFloatingPointFault)
         {"start equal to end", 7.0, 7.0, "Invalid floating point operation"},
     };
     for (const CountCase& c : cases) {
-        ZeroScanInput input = SpecifiedScanInput();
+        ZeroScanInput input = SeriesScanInput();
         input.start = c.start;
         input.end = c.end;
         input.count = 0.0;
@@ -201,7 +201,7 @@ TEST(ZeroScan, RangesThatDoNotAdvanceEnd)
         {"step too small against x", 9007199254740992.0, 9007199254740992.0 + 1e4, 1e4, 1},
     };
     for (const RangeCase& c : cases) {
-        ZeroScanInput input = SpecifiedScanInput();
+        ZeroScanInput input = SeriesScanInput();
         input.start = c.start;
         input.end = c.end;
         input.count = c.count;
@@ -217,7 +217,7 @@ TEST(ZeroScan, FaultKeepsTheSamplesAndBracketsBeforeIt)
 {
     // x = −50, −49, ..., 0 exactly: J_5 is odd, so its zeros −j_{5,k} are bracketed on the way;
     // at x = 0 the power (x/2)^5 through the logarithm has no finite value.
-    ZeroScanInput input = SpecifiedScanInput();
+    ZeroScanInput input = SeriesScanInput();
     input.start = -50.0;
     input.end = 50.0;
     input.count = 100.0;
@@ -242,13 +242,13 @@ TEST(ZeroScan, FaultKeepsTheSamplesAndBracketsBeforeIt)
 TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
 {
     RecordingScanSink complete;
-    Scan(SpecifiedScanInput(), complete);
+    Scan(SeriesScanInput(), complete);
 
     for (unsigned threads : {1u, 2u}) {
         const std::string name = std::to_string(threads) + " thread(s)";
         RecordingScanSink sink;
         sink.cancelAfter = 3000;
-        const PageRunResult result = Scan(SpecifiedScanInput(), sink, {threads, 1000});
+        const PageRunResult result = Scan(SeriesScanInput(), sink, {threads, 1000});
         EXPECT_EQ(result.outcome, PageRunOutcome::Cancelled) << name;
         EXPECT_EQ(result.samples, 3000u) << name;
         ASSERT_EQ(sink.x.size(), 3000u) << name;
@@ -267,7 +267,7 @@ TEST(ZeroScan, CancelKeepsTheDeliveredSamplesConsistent)
 TEST(ZeroScan, ThreadsDoNotChangeTheResult)
 {
     for (int mode : {0, 1}) {
-        ZeroScanInput input = SpecifiedScanInput();
+        ZeroScanInput input = SeriesScanInput();
         input.mode = mode;
         RecordingScanSink one, two;
         Scan(input, one, {1, 65536});
@@ -342,7 +342,7 @@ TEST(ZeroScan, FirstDefaultBracketAsMemoLines)
     // x_1753 − h = 8.768247999999836148760 in extended precision (the accumulation replayed in
     // mpmath, rounding each sum to 64 and then 53 bits); the values are mpmath besselj(5, x).
     RecordingScanSink sink;
-    Scan(SpecifiedScanInput(), sink);
+    Scan(SeriesScanInput(), sink);
     ASSERT_FALSE(sink.zeros.empty());
     const std::vector<std::string> lines = ZeroBracketLines(sink.zeros.front(), General15);
     ASSERT_EQ(lines.size(), 4u);

@@ -475,7 +475,7 @@ TEST(AccurateBessel, KeptOrderConstantsDoNotChangeValues)
 }
 
 // Abramowitz and Stegun, Tables 9.1 (J_0, J_1) and 9.8 (I and K, tabulated there scaled by
-// e^-x and e^x), to 16 digits; and the values the issue quotes as wrong in the specified method.
+// e^-x and e^x), to 16 digits; and values the series method got wrong.
 TEST(AccurateBessel, PublishedValues)
 {
     const struct {
@@ -599,8 +599,8 @@ TEST(AccurateBessel, PowerFactor)
               1e-15);
 }
 
-// The series method is the specified one, bit for bit; J by it is i^nu I_nu(-ix).
-TEST(AccurateBessel, SeriesMethodIsTheSpecifiedOne)
+// The series method is the power series with its threshold switch, bit for bit; J by it is i^nu I_nu(-ix).
+TEST(AccurateBessel, SeriesMethodIsThePowerSeriesWithItsThreshold)
 {
     for (const double threshold : {10.0, 30.0}) {
         for (const Complex& z :

@@ -1,4 +1,4 @@
-// The dipole page's picture: the root finder against the specified bisection and against
+// The dipole page's picture: the root finder against the plain bisection and against
 // independent roots, the stated points of the test curves and the field lines, the passes the
 // picture receives, and the run's threads, progress, cancel and bounds.
 #include "fields_page/lines/FieldLines.h"
@@ -18,10 +18,10 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 
-// The bisection exactly as specified: three evaluations per step, the full 10000 steps, no
+// The bisection exactly as written out: three evaluations per step, the full 10000 steps, no
 // shortcut. The oracle for the faster search, which must return the same double every time.
-double SpecifiedBisection(FieldLineEquation f, double a, double b, double err, const double& theta,
-                          const double& c)
+double PlainBisection(FieldLineEquation f, double a, double b, double err, const double& theta,
+                      const double& c)
 {
     int count = 0;
     double mid = 0;
@@ -125,7 +125,7 @@ TEST(BisectRoot, ReportsZeroWithoutASolutionOrWithinTheStepLimit)
     EXPECT_NEAR(BisectRoot(&FieldLineFunction, kHalfPi, kPi, 1e-7, theta, 0.0), kPi, 1e-6);
 }
 
-TEST(BisectRoot, GivesTheSpecifiedBisectionsDoubleEverywhere)
+TEST(BisectRoot, GivesThePlainBisectionsDoubleEverywhere)
 {
     // Brackets of both families at every level over angles up to π, where sin θ is about 1e-16,
     // at every tolerance of the page and one that is never met.
@@ -139,7 +139,7 @@ TEST(BisectRoot, GivesTheSpecifiedBisectionsDoubleEverywhere)
                     const double c = quarter < 2 ? -t : t;
                     const double a = quarter * kHalfPi + (quarter == 0 ? 0.00001 : 0.0);
                     const double b = (quarter + 1) * kHalfPi;
-                    const double expected = SpecifiedBisection(&FieldLineFunction, a, b, err, theta, c);
+                    const double expected = PlainBisection(&FieldLineFunction, a, b, err, theta, c);
                     const double actual = BisectRoot(&FieldLineFunction, a, b, err, theta, c);
                     ASSERT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
                         << "err " << err << " theta " << theta << " C " << c << " quarter " << quarter;
@@ -224,9 +224,9 @@ TEST(FieldLines, PointsAtRightAnglesToTheAxis)
     }
 }
 
-TEST(FieldLines, PointsAreThoseOfTheSpecifiedBisection)
+TEST(FieldLines, PointsAreThoseOfThePlainBisection)
 {
-    // Every point of every set, for two wavelengths, against the specified search through
+    // Every point of every set, for two wavelengths, against the plain search through
     // FieldLineFunction and the pixel formula X = trunc(cos(θ − π/2)·r) + 400.
     CurvePictureInput input;
     input.points = 20;
@@ -249,7 +249,7 @@ TEST(FieldLines, PointsAreThoseOfTheSpecifiedBisection)
                                  : static_cast<double>(bracket * static_cast<long double>(kHalfPi) + 0.00001);
             const double b =
                 static_cast<double>((bracket + (familyB ? 3 : 1)) * static_cast<long double>(kHalfPi));
-            const double x = SpecifiedBisection(&FieldLineFunction, a, b, input.err, theta, c);
+            const double x = PlainBisection(&FieldLineFunction, a, b, input.err, theta, c);
             const double r = static_cast<double>(x * static_cast<long double>(31.5));
             const CurvePoint& point = set.points[k];
             const std::string name = std::string(1, set.label.family) + std::to_string(set.label.level) +

@@ -450,7 +450,7 @@ TEST(ChartViews, TheAxesShowThePointsOfAnyRangeAndNeverStaleBounds)
         trelok::ZeroScanInput input;
         input.start = run.start;
         input.end = run.end;
-        // The specified method has values up to 1e300 (the accurate one ends at |x| = 1000).
+        // The series method has values up to 1e300 (the accurate one ends at |x| = 1000).
         input.method = trelok::BesselMethod::Series;
         trelok::RunZeroScan(input, sink, cancel);
         chart.replotNow();

@@ -31,7 +31,7 @@ TEST(CliBessel, DefaultsGiveTheDefaultPlotAsCsv)
 }
 
 // By default the accurate method: J_0(0.01) = 1 - x^2/4 + x^4/64 - ... to the last bit (the
-// series of the specified method is 4e-16 off), and the family K(x + ix) where the specified
+// power series of the series method is 4e-16 off), and the family K(x + ix) where the series
 // method gave noise: K_0(14 + 14i) from mpmath 1.3 besselk, mp.dps = 30.
 TEST(CliBessel, AccurateMethodByDefault)
 {

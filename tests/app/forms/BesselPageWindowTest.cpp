@@ -229,7 +229,7 @@ TEST_F(BesselPageTest, RefinedZerosFollowEachBracket)
     EXPECT_EQ(lines[3], "  -------------  ");
 }
 
-// J_0(27.5): the specified method's series keeps two digits there, the accurate one all.
+// J_0(27.5): the series method's series keeps two digits there, the accurate one all.
 TEST_F(BesselPageTest, AccurateBoxChoosesTheMethod)
 {
     control<QComboBox>("CB3")->setCurrentIndex(0);
@@ -254,7 +254,7 @@ TEST_F(BesselPageTest, ProgressCountsDownToTheEndOfTheRange)
 
 TEST_F(BesselPageTest, FaultStopsTheScanAndKeepsWhatWasComputed)
 {
-    // Samples at -1, 0 and 1: J5 at x = 0 takes the logarithm of zero in the specified method.
+    // Samples at -1, 0 and 1: J5 at x = 0 takes the logarithm of zero in the series method.
     control<QCheckBox>("AccurateBox")->setChecked(false);
     control<QLineEdit>("LE2")->setText("-1");
     control<QLineEdit>("LE3")->setText("1");

@@ -454,7 +454,7 @@ TEST_F(FieldMapPageTest, SavingWritesA24BitBitmapWhateverTheName)
 }
 
 // The cylindrical map evaluates J₂ by the method and threshold that the Bessel page last chose.
-// The specified method's large-argument expansion gives the same bytes as the accurate method
+// The series method's large-argument expansion gives the same bytes as the accurate method
 // down to a threshold of 7 and stops with an invalid operation below it; the accurate method
 // ignores the threshold.
 TEST_F(FieldMapPageTest, CylindricalMapFollowsTheBesselPagesMethod)
@@ -478,7 +478,7 @@ TEST_F(FieldMapPageTest, CylindricalMapFollowsTheBesselPagesMethod)
     ActiveBesselMethod.store(BesselMethod::Series);
     AsymptoticThreshold.store(10);
     showMap(kCylWaveguideMap);
-    EXPECT_EQ(shown(), computed(SpecifiedBesselI(), 10)) << "the specified method with the threshold 10";
+    EXPECT_EQ(shown(), computed(SeriesBesselI(), 10)) << "the series method with the threshold 10";
     ASSERT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
 
     // A fault: the message, the largest intensity met before it, and the viewer keeps its picture.

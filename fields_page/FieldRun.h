@@ -1,6 +1,8 @@
 #pragma once
 // What the field-picture runs share: how a run is carried out, how far it has come and how it
 // ended. Header-only; used by both pages' computations.
+#include "runs/PageRun.h"
+
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -20,7 +22,8 @@ struct FieldRunProgress {
     std::atomic<std::size_t> total{0};
 };
 
-enum class FieldRunOutcome { Completed, Cancelled, Fault };
+// A field run ends as every page's run does.
+using FieldRunOutcome = PageRunOutcome;
 
 struct FieldRunResult {
     FieldRunOutcome outcome = FieldRunOutcome::Completed;

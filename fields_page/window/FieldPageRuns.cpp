@@ -13,15 +13,7 @@ constexpr int kProgressBarEnd = 100;
 
 RunEnding EndingOfFieldRun(const FieldRunResult& result)
 {
-    switch (result.outcome) {
-    case FieldRunOutcome::Completed:
-        return {RunEnd::Completed, {}};
-    case FieldRunOutcome::Cancelled:
-        return {RunEnd::Cancelled, {}};
-    case FieldRunOutcome::Fault:
-        break;
-    }
-    return {RunEnd::Fault, QString::fromStdString(result.fault)};
+    return EndingOf(PageRunResult{result.outcome, result.fault, 0}, false);
 }
 
 PageRunController::ProgressDisplay FieldRunProgressDisplay(QProgressBar* bar,

@@ -1,7 +1,5 @@
 #include "runs/ThreadPool.h"
 
-#include "runs/VectorState.h"
-
 namespace trelok {
 
 ThreadPool::ThreadPool(unsigned threads)
@@ -39,7 +37,6 @@ void ThreadPool::RunOnAll(const std::function<void(unsigned)>& job)
 
 void ThreadPool::Serve(unsigned thread)
 {
-    ClearUpperVectorState();
     std::size_t served = 0;
     for (;;) {
         const std::function<void(unsigned)>* job = nullptr;

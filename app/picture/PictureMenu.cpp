@@ -6,9 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QMenu>
-#include <QMessageBox>
 #include <QWidget>
 
 namespace trelok {

@@ -94,12 +94,10 @@ void BesselPageController::localizeNumberFields()
     }
 }
 
-// The method the page's box chooses; other pages that evaluate Bessel functions follow it.
-BesselMethod BesselPageController::method() const
+// The method the page's box chooses.
+BesselMethod BesselPageController::chosenMethod() const
 {
-    const BesselMethod chosen = ui_.AccurateBox->isChecked() ? BesselMethod::Accurate : BesselMethod::Series;
-    ActiveBesselMethod.store(chosen);
-    return chosen;
+    return ui_.AccurateBox->isChecked() ? BesselMethod::Accurate : BesselMethod::Series;
 }
 
 // Each order box shows its order beside it, in the gap before the next box; the hint stays.
@@ -143,7 +141,9 @@ void BesselPageController::BitBtn1Click()
         input.start = start;
         input.end = end;
         input.threshold = threshold;
-        input.method = method();
+        input.method = chosenMethod();
+        // Other pages that evaluate Bessel functions follow the page's method, as its threshold.
+        ActiveBesselMethod.store(input.method);
 
         ChartView* chart = ui_.Chart1;
         run().start<PageRunResult>(
@@ -175,7 +175,9 @@ void BesselPageController::Button1Click()
         ui_.Memo1->clear();
         input.count = StrToFloat(ui_.CB2->currentText());
         input.mode = ui_.CB1->currentIndex();
-        input.method = method();
+        input.method = chosenMethod();
+        // Other pages that evaluate Bessel functions follow the page's method, as its threshold.
+        ActiveBesselMethod.store(input.method);
         input.refine = ui_.RefineBox->isChecked();
 
         // A long scan fills series 0 with N + 1 points: make room once instead of growing.

@@ -62,7 +62,7 @@ private:
     void localizeNumberFields();
     void labelOrderBoxes();
     void clearChart();
-    BesselMethod method() const;
+    BesselMethod chosenMethod() const;
 
     BesselPageWidgets ui_;
     // The family chosen by the last plot; none before the first plot.

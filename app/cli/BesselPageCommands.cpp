@@ -24,9 +24,6 @@ const char* const kZerosUsage = "usage: trelok-cli zeros [--derivative] [--order
 
 namespace {
 
-// Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
-constexpr int kRunFailedExitStatus = 1;
-
 std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std::string& usage)
 {
     std::array<bool, kPlotOrderCount> orders{};
@@ -83,13 +80,6 @@ double RealOrder(const std::string& text, const std::string& usage)
 
 void PrintNumber(double value) { std::printf("%.17g", value); }
 
-int ReportFault(const PageRunResult& result)
-{
-    if (result.outcome != PageRunOutcome::Fault) return 0;
-    std::fprintf(stderr, "trelok-cli: %s\n", result.fault.c_str());
-    return kRunFailedExitStatus;
-}
-
 }  // namespace
 
 int RunBessel(const std::vector<std::string>& args)
@@ -137,7 +127,7 @@ int RunBessel(const std::vector<std::string>& args)
     }
     std::fflush(stdout);
 
-    const int status = ReportFault(result);
+    const int status = ReportRunFault(result.outcome, result.fault);
     if (const auto wmf = arguments.Optional("--wmf"))
         if (!WriteBesselChart(sink, *wmf)) return kRunFailedExitStatus;
     return status;
@@ -183,7 +173,7 @@ int RunZeros(const std::vector<std::string>& args)
     const std::atomic<bool> never{false};
     const PageRunResult result = RunZeroScan(input, sink, never);
     std::fflush(stdout);
-    return ReportFault(result);
+    return ReportRunFault(result.outcome, result.fault);
 }
 
 }  // namespace trelok::cli

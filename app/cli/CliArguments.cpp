@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdio>
+
 #include <cmath>
 
 namespace trelok::cli {
@@ -123,6 +125,13 @@ BesselMethod Arguments::Method() const
     if (!text || *text == "accurate") return BesselMethod::Accurate;
     if (*text == "series") return BesselMethod::Series;
     throw UsageError("--method must be accurate or series, not '" + *text + "'", usage_);
+}
+
+int ReportRunFault(PageRunOutcome outcome, const std::string& fault)
+{
+    if (outcome != PageRunOutcome::Fault) return 0;
+    std::fprintf(stderr, "trelok-cli: %s\n", fault.c_str());
+    return kRunFailedExitStatus;
 }
 
 }  // namespace trelok::cli

@@ -10,6 +10,7 @@
 
 #include "core/BesselAccurate.h"
 #include "core/Complex.h"
+#include "runs/PageRun.h"
 
 namespace trelok::cli {
 
@@ -29,6 +30,12 @@ private:
 
 // Exit status for bad arguments.
 inline constexpr int kUsageExitStatus = 2;
+
+// Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
+inline constexpr int kRunFailedExitStatus = 1;
+
+// A run's fault, if it had one: its message on standard error and kRunFailedExitStatus; else 0.
+int ReportRunFault(PageRunOutcome outcome, const std::string& fault);
 
 // A number as the window's number fields read it (StrToFloat): a decimal point or a decimal
 // comma ("30.5", "30,5", "+0,5", "1e+4"). Throws UsageError naming `what` (an option such as

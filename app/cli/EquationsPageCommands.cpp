@@ -25,9 +25,6 @@ const char* const kFiniteDifferenceUsage =
 
 namespace {
 
-// Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
-constexpr int kRunFailedExitStatus = 1;
-
 // The index of `text` among `words` (the items of a list, in order), for the option `name`.
 template <std::size_t N>
 int Choice(const Arguments& arguments, std::string_view name, int fallback,
@@ -84,13 +81,6 @@ AnalyticViewInput AnalyticInputOf(const InitialConditions& c)
 
 void PrintNumber(double value) { std::printf("%.17g", value); }
 
-int ReportFault(EquationsRunOutcome outcome, const std::string& fault)
-{
-    if (outcome != EquationsRunOutcome::Fault) return 0;
-    std::fprintf(stderr, "trelok-cli: %s\n", fault.c_str());
-    return kRunFailedExitStatus;
-}
-
 }  // namespace
 
 int RunAnalytic(const std::vector<std::string>& args)
@@ -111,7 +101,7 @@ int RunAnalytic(const std::vector<std::string>& args)
 
     const std::atomic<bool> never{false};
     const AnalyticViewResult result = RunAnalyticView(input, conditions.state, never);
-    const int status = ReportFault(result.outcome, result.fault);
+    const int status = ReportRunFault(result.outcome, result.fault);
     if (status == 0) {
         std::printf("%s,curve0,curve1,curve2,curve3,curve4\n", result.againstTime ? "t" : "x");
         // Every curve walks the same abscissae.
@@ -160,7 +150,7 @@ int RunFiniteDifference(const std::vector<std::string>& args)
     if (run.coefficientFault().empty()) std::fprintf(stderr, "K=%.17g\n", run.coefficients().K);
     const std::atomic<bool> never{false};
     const FiniteDifferenceResult result = run.Solve(never);
-    const int status = ReportFault(result.outcome, result.fault);
+    const int status = ReportRunFault(result.outcome, result.fault);
     if (status == 0) {
         std::printf("x,level0,level1,level2,level3,level4\n");
         for (std::size_t i = 0; i < result.GridPositions.size(); ++i) {

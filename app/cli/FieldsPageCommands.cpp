@@ -24,9 +24,6 @@ const char* const kFieldMapUsage = "usage: trelok-cli fieldmap [--kind 0|1|2] [-
 
 namespace {
 
-// Exit status of a file that cannot be written or a run stopped by a floating-point fault.
-constexpr int kRunFailedExitStatus = 1;
-
 // The index of `text` among `names`, as the option `name` requires.
 int Choice(const Arguments& arguments, std::string_view name, std::initializer_list<std::string_view> names,
            int fallback)
@@ -57,13 +54,6 @@ void RejectPositional(const Arguments& arguments)
 void ReportTime(const QElapsedTimer& timer)
 {
     std::fprintf(stderr, "time=%.3f s\n", static_cast<double>(timer.nsecsElapsed()) * 1e-9);
-}
-
-int ReportFault(const FieldRunResult& result)
-{
-    if (result.outcome != FieldRunOutcome::Fault) return 0;
-    std::fprintf(stderr, "trelok-cli: %s\n", result.fault.c_str());
-    return kRunFailedExitStatus;
 }
 
 bool Save(const QImage& image, const std::string& fileName)
@@ -126,7 +116,7 @@ int RunFieldLines(const std::vector<std::string>& args)
         const FieldRunResult result = RunCurvePicture(input, sink, never, progress);
         std::fflush(stdout);
         ReportTime(timer);
-        return ReportFault(result);
+        return ReportRunFault(result.outcome, result.fault);
     }
     QImage image(input.width, input.height, QImage::Format_RGB32);
     FieldRunResult result;
@@ -137,7 +127,7 @@ int RunFieldLines(const std::vector<std::string>& args)
         result = RunCurvePicture(input, sink, never, progress);
     }
     ReportTime(timer);
-    if (const int status = ReportFault(result)) return status;
+    if (const int status = ReportRunFault(result.outcome, result.fault)) return status;
     return Save(image, *out) ? 0 : kRunFailedExitStatus;
 }
 
@@ -165,7 +155,7 @@ int RunFieldMap(const std::vector<std::string>& args)
     const FieldRunResult result = RunFieldMap(input, map, never, progress);
     std::fprintf(stderr, "max=%.17g\n", map.max);
     ReportTime(timer);
-    if (const int status = ReportFault(result)) return status;
+    if (const int status = ReportRunFault(result.outcome, result.fault)) return status;
     const QImage image(map.pixels.data(), map.width, map.height, 3 * map.width, QImage::Format_BGR888);
     return Save(image, out) ? 0 : kRunFailedExitStatus;
 }

@@ -80,6 +80,7 @@ constexpr double kSeriesCancellation = 64.0;
 // Iteration limits of the continued fractions (core/BesselRegions.h).
 using detail::kFractionTolerance;
 using detail::kMaxFractionSteps;
+using detail::kMaxSteedSteps;
 
 C ToStd(const Complex& z) { return {z.re, z.im}; }
 Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
@@ -235,8 +236,8 @@ TemmeGammasC TemmeGammasOf(const C& mu)
 {
     if (std::abs(mu) <= detail::kTemmeTaylorModulus) return detail::TemmeGammasByTaylor(mu);
     TemmeGammasC g;
-    g.plus = ToStd(AccurateReciprocalGamma(FromStd(1.0 + mu)));
-    g.minus = ToStd(AccurateReciprocalGamma(FromStd(1.0 - mu)));
+    g.plus = Narrow(detail::ReciprocalGammaOfOrderPlusOne(mu));
+    g.minus = Narrow(detail::ReciprocalGammaOfOrderPlusOne(-mu));
     g.gamma1 = Divide(g.minus - g.plus, 2.0 * mu);
     g.gamma2 = 0.5 * (g.minus + g.plus);
     return g;
@@ -286,8 +287,10 @@ KPair TemmeK(const C& mu, const C& z)
 
 // K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
 // confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett).
-// False when it does not converge.
-bool SteedK(const C& mu, const C& z, KPair& out)
+// False when it does not converge. cancellation receives the factor by which CF2's two sums
+// cancel (the sum of the moduli of their terms over the modulus of the sum), near 1 at small
+// orders; the relative error of K_mu is about that many units of rounding.
+bool SteedK(const C& mu, const C& z, KPair& out, double& cancellation)
 {
     const C mu2 = mu * mu;
     C b = 2.0 * (1.0 + z);
@@ -301,8 +304,10 @@ bool SteedK(const C& mu, const C& z, KPair& out)
     C c = a1;
     C a = -a1;
     C s = 1.0 + q * delh;
+    double hModuli = Norm1(h);
+    double sModuli = 1.0 + Norm1(q * delh);
     bool converged = false;
-    for (int i = 2; i < kMaxFractionSteps; ++i) {
+    for (int i = 2; i < kMaxSteedSteps; ++i) {
         a -= 2.0 * (i - 1);
         c = -a * c / double(i);
         const C qNew = Divide(q1 - b * q2, a);
@@ -313,14 +318,17 @@ bool SteedK(const C& mu, const C& z, KPair& out)
         d = Reciprocal(b + a * d);
         delh = (b * d - 1.0) * delh;
         h += delh;
+        hModuli += Norm1(delh);
         const C dels = q * delh;
         s += dels;
+        sModuli += Norm1(dels);
         if (Norm1(dels) < kFractionTolerance * Norm1(s)) {
             converged = true;
             break;
         }
     }
     if (!converged) return false;
+    cancellation = std::max(sModuli / Norm1(s), hModuli / Norm1(h));
     h = a1 * h;
     // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
     out.k = Divide(std::sqrt(kPi / (2.0 * z)) * std::exp(-z), s);
@@ -329,42 +337,33 @@ bool SteedK(const C& mu, const C& z, KPair& out)
 }
 
 constexpr double kLongSeriesModulus = 14.0;
-// K of a large imaginary order by the reflection of the series is tried up to this |z| (see
-// KByReflection), where CF2 and the recurrence may be unstable.
-constexpr double kReflectionLimit = 20.0;
-// The largest magnification of CF2's error (below 1e-15) by the forward recurrence that is
-// accepted for large imaginary orders: measured errors against Arb stay below 1.3e-14 up to it,
-// and reach 1e-13 at 1000. (At |Im nu| <= 2 the estimate exceeds it at points where the value is
-// still good to 1e-14, checked against Arb; there it is not applied.)
-constexpr double kMaxRecurrenceGrowth = 100.0;
-bool KByReflection(const C& nu, const C& z, KPair& out);
+bool KByReflection(const C& nu, const C& z, KPair& out,
+                   long double maxCancellation = std::numeric_limits<long double>::infinity());
+double ReflectionModulus(const C& nu);
 
-// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0: K of the order reduced to
-// |Re mu| <= 1/2, then the forward recurrence; orders with a large imaginary part at small |z|
-// by the reflection of the series of I. False when CF2 fails. (For large imaginary orders z may
-// also lie a little left of the imaginary axis, where CF2 still converges.)
-bool KOfRightHalf(const C& nu, const C& z, KPair& out)
+// K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series at |z| <= 2, CF2 above)
+// by m steps of the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j). False when
+// CF2 fails. magnification receives the factor by which the rounding error of the start grows
+// on the way: CF2's cancellation times the recurrence's growth. The recurrence also carries the
+// solution e started from (0, K_(mu+1)); K - e is the one started from (K_mu, 0). An error d of
+// K_mu or K_(mu+1) reaches K_nu as d |K - e| or d |e|, so (|e| + |K - e|) / |K| at the end is the
+// recurrence's growth. It stays near 1 where K dominates (the real axis, small orders); at large
+// real and imaginary orders near the imaginary axis K decays against the other solutions and,
+// from m = n with |Re mu| <= 1/2, the growth passes 1e9.
+bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnification)
 {
-    if (LargeImaginaryOrder(nu) && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
-    if (LargeImaginaryOrder(nu) && std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out)) return true;
-    const int n = static_cast<int>(std::floor(nu.real() + 0.5));
-    const C mu = nu - double(n);
+    const C mu = nu - double(m);
     KPair pair;
+    double cancellation = 1.0;
     if (std::abs(z) <= kSeriesModulus) {
         pair = TemmeK(mu, z);
-    } else if (!SteedK(mu, z, pair)) {
+    } else if (!SteedK(mu, z, pair, cancellation)) {
         return false;
     }
-    // The recurrence also carries the solution e started from (0, K_(mu+1)); K - e is the one
-    // started from (K_mu, 0). An error d of K_mu or K_(mu+1) reaches K_nu as d |K - e| or d |e|,
-    // so (|e| + |K - e|) / |K| at the end is the factor by which the recurrence magnifies the
-    // relative error of CF2. It stays near 1 where K dominates (the real axis, small orders); at
-    // large real and imaginary orders near the imaginary axis K decays against the other
-    // solutions and the factor grows past 1e9.
     const C twoOverZ = Reciprocal(z) * 2.0;
     C e0 = 0.0;
     C e1 = pair.k1;
-    for (int j = 1; j <= n; ++j) {
+    for (int j = 1; j <= m; ++j) {
         const C factor = (mu + double(j)) * twoOverZ;
         const C next = pair.k + factor * pair.k1;
         pair.k = pair.k1;
@@ -373,10 +372,78 @@ bool KOfRightHalf(const C& nu, const C& z, KPair& out)
         e0 = e1;
         e1 = nextE;
     }
-    const double growth = (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
-    if (LargeImaginaryOrder(nu) && !(growth <= kMaxRecurrenceGrowth)) return false;
+    magnification = cancellation * (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
     out = pair;
     return true;
+}
+
+// For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
+// grows with the order and the recurrence's growth with m. A start is accepted at once below
+// kGoodMagnification (errors below 1e-14); otherwise, on the right half plane, the least
+// magnification is sought, first over m halved from n, then over every m, and accepted up to
+// kMaxMagnification. There the least magnification stays below about 3e3 over the domain, with
+// errors against Arb below 1e-13 (the magnification times the unit roundoff overestimates the
+// error by a factor of 10 to 1e4). Left of the imaginary axis CF2's cancellation no longer
+// tracks its error, and only the start m = n is taken, as below.
+constexpr double kGoodMagnification = 30.0;
+constexpr double kMaxMagnification = 1e4;
+// At |z| up to kReflectionLimit the reflection of the series is taken instead when its terms
+// cancel by at most kReflectionCancellation of K (errors below about 1e-14).
+constexpr double kReflectionLimit = 30.0;
+constexpr long double kReflectionCancellation = 1e5L;
+// From m = n the recurrence is accepted up to this growth left of the imaginary axis (measured
+// errors against Arb below 1.3e-14 up to it, 1e-13 at 1000).
+constexpr double kMaxRecurrenceGrowth = 100.0;
+
+// The start order nu - m of least magnification; out keeps the pair from it. False when none
+// is below kMaxMagnification.
+bool KByBestStart(const C& nu, int n, const C& z, KPair& out, double magnification)
+{
+    const auto tryStart = [&](int m) {
+        KPair pair;
+        double candidate = 0.0;
+        if (KByRecurrence(nu, m, z, pair, candidate) && candidate < magnification) {
+            magnification = candidate;
+            out = pair;
+        }
+        return magnification <= kGoodMagnification;
+    };
+    for (int m = n / 2; m > 0; m /= 2)
+        if (tryStart(m)) return true;
+    for (int m = n; m >= 0; --m)
+        if (tryStart(m)) return true;
+    return magnification <= kMaxMagnification;
+}
+
+// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0: K of the order reduced to
+// |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel expansion,
+// the reflection of the series at small |z|, or the start order that keeps the recurrence
+// stable. False when CF2 fails or no method is accurate enough. (For large imaginary orders z
+// may also lie left of the imaginary axis, where CF2 still converges.)
+bool KOfRightHalf(const C& nu, const C& z, KPair& out)
+{
+    const bool large = LargeImaginaryOrder(nu);
+    if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
+    if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
+    const int n = static_cast<int>(std::floor(nu.real() + 0.5));
+    double magnification = 0.0;
+    KPair pair;
+    const bool recurrence = KByRecurrence(nu, n, z, pair, magnification);
+    // At |Im nu| <= 2 the magnification exceeds any bound at points where the value is still
+    // good to 1e-14 (checked against Arb): there it is not applied.
+    if (recurrence && (!large || magnification <= kGoodMagnification)) {
+        out = pair;
+        return true;
+    }
+    if (!large) return false;
+    if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
+    if (!recurrence) return false;
+    if (z.real() < 0) {
+        out = pair;
+        return magnification <= kMaxRecurrenceGrowth;
+    }
+    out = pair;
+    return KByBestStart(nu, n, z, out, magnification);
 }
 
 // --- I by the continued fraction and the Wronskian ----------------------------------------
@@ -445,15 +512,12 @@ double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0
 constexpr double kLongSeriesCancellation = 1e5;
 // The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
 // |I| stays below this, i.e. while the denominator keeps all but six bits.
-constexpr double kWronskianCancellation = 64.0;
+constexpr double kWronskianCancellation = 16.0;
 
 // The reflection of the series gives K up to |z| = max(4, |Im nu|) whatever its cancellation
-// (CF2 converges only from about 0.7 |Im nu| on, and K has its zeros there); beyond, up to
-// |z| = kReflectionLimit, while I_-nu and I_nu cancel by at most this factor of K, which leaves
-// below about 1e-14. (Past it CF2 and the forward recurrence take over; near the imaginary axis
-// at the larger real orders the recurrence is not stable, which KOfRightHalf detects.)
+// (CF2 converges only from about 0.7 |Im nu| on, and K has its zeros there); past it CF2 and the
+// forward recurrence take over, or up to kReflectionLimit the reflection while it does not cancel.
 double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag())); }
-constexpr long double kReflectionCancellation = 1e4L;
 
 long double Norm1(const LongComplex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
@@ -503,8 +567,9 @@ bool LongSeriesI(const C& nu, const C& z, IValues& out)
 }
 
 // K_nu(z) = pi/2 (I_-nu(z) - I_nu(z)) / sin(nu pi) and K'_nu likewise (DLMF 10.27.4), then
-// K_(nu+1) = (nu/z) K_nu - K'_nu (DLMF 10.29.2). For |Im nu| > 2.
-bool KByReflection(const C& nu, const C& z, KPair& out)
+// K_(nu+1) = (nu/z) K_nu - K'_nu (DLMF 10.29.2). For |Im nu| > 2. False when the terms cancel by
+// more than maxCancellation of K.
+bool KByReflection(const C& nu, const C& z, KPair& out, long double maxCancellation)
 {
     const LongComplex nuLong = Widen(nu);
     const LongComplex zLong = Widen(z);
@@ -513,9 +578,7 @@ bool KByReflection(const C& nu, const C& z, KPair& out)
     const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
     const LongComplex k = factor * (minus.i - plus.i);
     const LongComplex dk = factor * (minus.di - plus.di);
-    if (std::abs(z) > ReflectionModulus(nu) &&
-        (plus.moduli + minus.moduli) * std::abs(factor) > kReflectionCancellation * Norm1(k))
-        return false;
+    if ((plus.moduli + minus.moduli) * std::abs(factor) > maxCancellation * Norm1(k)) return false;
     out = {Narrow(k), Narrow(nuLong / zLong * k - dk)};
     return true;
 }

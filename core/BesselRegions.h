@@ -13,6 +13,10 @@ inline double HankelStart(const std::complex<double>& nu) { return 20.0 + std::n
 // Iteration limits of the continued fractions; they converge in about |z| + 30 (CF1) and
 // 10 + 40/|z| (CF2) steps within the domain, and a fraction that does not converge is a fault.
 inline constexpr int kMaxFractionSteps = 20000;
+// Steed's CF2 for K of a complex order and argument converges in at most about 170 steps
+// wherever it converges within the domain (|z| >= 2, orders up to 20 + 10i); near the negative
+// real axis it may not converge at all, and is given up after this many.
+inline constexpr int kMaxSteedSteps = 400;
 inline constexpr double kFractionTolerance = 1e-16;
 
 }  // namespace trelok::detail

@@ -75,7 +75,7 @@ LongComplex LogGammaRightHalf(LongComplex z)
 {
     LongComplex product(1.0L, 0.0L);
     bool shifted = false;
-    while (std::abs(z) < kStirlingModulus) {
+    while (std::norm(z) < kStirlingModulus * kStirlingModulus) {
         product *= z;
         z += 1.0L;
         shifted = true;

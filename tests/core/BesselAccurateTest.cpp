@@ -86,6 +86,13 @@ const Region kRegions[] = {
          const double x = LogUniform(rng, 0.5, kMaxRealPart);
          return Complex(x, Uniform(rng, 0, 1) < 0.5 ? x : -x);
      }},
+    // Where K of a large order decays against the recurrence's other solutions and the series
+    // cancel: the start of the forward recurrence must move.
+    {"14 < |z| < 80, near the imaginary axis", 500,
+     [](Rng& rng) {
+         const double phase = kPi / 2 + Uniform(rng, -0.35, 0.35);
+         return Polar(Uniform(rng, 14.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
+     }},
     {"80 <= |z| <= 1000", 400,
      [](Rng& rng) {
          for (;;) {
@@ -181,18 +188,8 @@ struct Errors {
     }
 };
 
-// Points where the accurate method may decline with a fault: large imaginary orders between
-// |z| = 14 and the Hankel expansions, near the imaginary axis, where the series cancel and the
-// forward recurrence of K is unstable (see BesselAccurate.cpp).
-bool InRecurrenceBand(const Complex& nu, const Complex& z)
-{
-    const double r = Abs(z);
-    return std::fabs(nu.im) > 2.0 && r > 14.0 && r < 20.0 + (nu.re * nu.re + nu.im * nu.im) / 8.0;
-}
-
-// Every function against Arb at points of every region; orders from drawOrder. Faults are
-// accepted only inside the recurrence band when faultsAllowed, and counted.
-void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), bool faultsAllowed, double maxRealPart)
+// Every function against Arb at points of every region; orders from drawOrder.
+void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxRealPart)
 {
     Rng rng(seed);
     for (const Region& region : kRegions) {
@@ -206,17 +203,11 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), bool faultsAll
         for (const Function& f : kFunctions) {
             Errors errors;
             int failures = 0;
-            int faults = 0;
             for (const Sample& s : samples) {
                 // J_nu(z) grows like e^|Im z| and leaves the double range beyond |Im z| = 700.
                 if (std::string(f.name) == "J" && std::fabs(s.z.im) > maxRealPart) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
                 const Complex value = checked.value;
-                if (faultsAllowed && checked.fault == "Invalid floating point operation" &&
-                    InRecurrenceBand(s.nu, s.z)) {
-                    ++faults;
-                    continue;
-                }
                 const Complex reference = f.reference(s.nu, s.z);
                 double scale = f.scale(s.nu, s.z, reference);
                 if (ComplexOrderKZeroRegion(f, s)) {
@@ -233,15 +224,13 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), bool faultsAll
                                   << ", fault '" << checked.fault << "'";
                 }
             }
-            std::printf("[ accuracy ] %-34s %-3s max %.1e median %.1e over %zu points", region.name, f.name,
+            std::printf("[ accuracy ] %-40s %-3s max %.1e median %.1e over %zu points\n", region.name, f.name,
                         errors.Max(), errors.Median(), errors.values.size());
-            if (faultsAllowed) std::printf(", %d faults in the recurrence band", faults);
-            std::printf("\n");
         }
     }
 }
 
-TEST(AccurateBessel, AgreesWithArbInEveryRegion) { CheckRegions(20240611, DrawOrder, false, kMaxRealPart); }
+TEST(AccurateBessel, AgreesWithArbInEveryRegion) { CheckRegions(20240611, DrawOrder, kMaxRealPart); }
 
 // Orders with 2 < |Im nu| <= 10 and any real part in [-20, 20]. Beyond |Re z| = 670 the factor
 // e^(pi |Im nu|) of the continuation takes I out of the double range.
@@ -253,7 +242,7 @@ Complex DrawLargeImaginaryOrder(Rng& rng)
 
 TEST(AccurateBessel, AgreesWithArbAtLargeImaginaryOrders)
 {
-    CheckRegions(20240612, DrawLargeImaginaryOrder, true, 670.0);
+    CheckRegions(20240612, DrawLargeImaginaryOrder, 670.0);
 }
 
 // Large imaginary orders at the edges of their methods: the long series and the reflection at
@@ -273,8 +262,6 @@ TEST(AccurateBessel, LargeImaginaryOrdersAtTheEdgesOfTheirMethods)
                     const Complex z = Polar(r, phase);
                     for (const Function& f : kFunctions) {
                         const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
-                        if (checked.fault == "Invalid floating point operation" && InRecurrenceBand(nu, z))
-                            continue;
                         const Complex reference = f.reference(nu, z);
                         double scale = f.scale(nu, z, reference);
                         if (ComplexOrderKZeroRegion(f, {nu, z}))

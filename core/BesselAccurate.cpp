@@ -29,11 +29,16 @@
 // are formed in long double so that their large exponents (up to a few hundred) lose nothing.
 #include "core/BesselAccurate.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "core/Bessel.h"
 #include "core/BesselRealAxis.h"
@@ -341,7 +346,27 @@ bool KByReflection(const C& nu, const C& z, KPair& out,
                    long double maxCancellation = std::numeric_limits<long double>::infinity());
 double ReflectionModulus(const C& nu);
 
-// K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series at |z| <= 2, CF2 above)
+// I_nu(z) and I'_nu(z) by the power series in long double, any order, the principal branch, with
+// the sums of the moduli of their terms.
+struct LongSeries {
+    LongComplex i, di;
+    long double moduli, derivativeModuli;
+};
+
+// Temme's series is used at |z| <= 2 and, for |Re mu| <= 1/2, up to |z| = 3 near the imaginary
+// axis (Re z <= 3/2): there CF2 converges slowly or not at all just past |z| = 2 (at |Im mu| near
+// 2 and the phase near pi/2), while the series' terms cancel by no more than about e^(2 Re z),
+// leaving errors below 1e-14 (checked against Arb).
+constexpr double kTemmeNearAxisModulus = 3.0;
+constexpr double kTemmeNearAxisRealPart = 1.5;
+bool TemmeRegion(const C& mu, const C& z)
+{
+    const double r = std::abs(z);
+    return r <= kSeriesModulus || (std::fabs(mu.real()) <= 0.5 && r <= kTemmeNearAxisModulus &&
+                                   std::fabs(z.real()) <= kTemmeNearAxisRealPart);
+}
+
+// K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series in TemmeRegion, CF2 elsewhere)
 // by m steps of the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j). False when
 // CF2 fails. magnification receives the factor by which the rounding error of the start grows
 // on the way: CF2's cancellation times the recurrence's growth. The recurrence also carries the
@@ -355,7 +380,7 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
     const C mu = nu - double(m);
     KPair pair;
     double cancellation = 1.0;
-    if (std::abs(z) <= kSeriesModulus) {
+    if (TemmeRegion(mu, z)) {
         pair = TemmeK(mu, z);
     } else if (!SteedK(mu, z, pair, cancellation)) {
         return false;
@@ -415,12 +440,12 @@ bool KByBestStart(const C& nu, int n, const C& z, KPair& out, double magnificati
     return magnification <= kMaxMagnification;
 }
 
-// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0: K of the order reduced to
+// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order reduced to
 // |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel expansion,
 // the reflection of the series at small |z|, or the start order that keeps the recurrence
 // stable. False when CF2 fails or no method is accurate enough. (For large imaginary orders z
 // may also lie left of the imaginary axis, where CF2 still converges.)
-bool KOfRightHalf(const C& nu, const C& z, KPair& out)
+bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
 {
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
@@ -444,6 +469,66 @@ bool KOfRightHalf(const C& nu, const C& z, KPair& out)
     }
     out = pair;
     return KByBestStart(nu, n, z, out, magnification);
+}
+
+// Results within one public evaluation, kept per thread by the bits of order and argument: one
+// evaluation of I or K asks for the same K pair or the same series more than once (the Wronskian,
+// the reflection of the order and the continuation each need them). A kept result is the same
+// as one computed anew; each public evaluation starts with none (OneEvaluation), so that its
+// cost does not depend on the calls before it.
+template <class Value, std::size_t Size> class KeptWithinEvaluation {
+public:
+    // The value of compute() for (nu, z), from an earlier call of this evaluation if there was one.
+    template <class Compute> const Value& Find(const C& nu, const C& z, Compute compute)
+    {
+        const Key key{std::bit_cast<std::uint64_t>(nu.real()), std::bit_cast<std::uint64_t>(nu.imag()),
+                      std::bit_cast<std::uint64_t>(z.real()), std::bit_cast<std::uint64_t>(z.imag())};
+        for (std::size_t i = 0; i < used_; ++i)
+            if (keys_[i] == key) return values_[i];
+        Value value = compute();  // first, since it may look up other values
+        const std::size_t slot = used_ < Size ? used_++ : Size - 1;
+        keys_[slot] = key;
+        values_[slot] = std::move(value);
+        return values_[slot];
+    }
+    void Clear() { used_ = 0; }
+
+private:
+    using Key = std::array<std::uint64_t, 4>;
+    std::array<Key, Size> keys_{};
+    std::array<Value, Size> values_{};
+    std::size_t used_ = 0;
+};
+
+struct KResult {
+    bool ok = false;
+    KPair pair;
+};
+
+thread_local KeptWithinEvaluation<KResult, 4> keptKPairs;
+thread_local KeptWithinEvaluation<LongSeries, 4> keptSeries;
+
+// Marks one public evaluation: the results kept are those computed within it.
+struct OneEvaluation {
+    OneEvaluation()
+    {
+        keptKPairs.Clear();
+        keptSeries.Clear();
+    }
+    OneEvaluation(const OneEvaluation&) = delete;
+    OneEvaluation& operator=(const OneEvaluation&) = delete;
+};
+
+// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0, or false (ComputeKOfRightHalf).
+bool KOfRightHalf(const C& nu, const C& z, KPair& out)
+{
+    const KResult& result = keptKPairs.Find(nu, z, [&] {
+        KResult computed;
+        computed.ok = ComputeKOfRightHalf(nu, z, computed.pair);
+        return computed;
+    });
+    out = result.pair;
+    return result.ok;
 }
 
 // --- I by the continued fraction and the Wronskian ----------------------------------------
@@ -521,45 +606,66 @@ double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag()
 
 long double Norm1(const LongComplex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
-// I_nu(z) and I'_nu(z) by the power series in long double, any order, the principal branch, with
-// the sums of the moduli of their terms.
-struct LongSeries {
-    LongComplex i, di;
-    long double moduli, derivativeModuli;
-};
-
-LongSeries LongPowerSeriesI(const C& order, const LongComplex& z)
+LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
 {
     constexpr int kMaxTerms = 1000;
     constexpr long double kTolerance = 1e-21L;
     const LongComplex halfZ = 0.5L * z;
     // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
     const LongComplex nu = Widen(order);
-    LongComplex t = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaOfOrderPlusOne(order);
+    const LongComplex t0 = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaOfOrderPlusOne(order);
     const LongComplex q = halfZ * halfZ;
     const long double qNorm = std::norm(q);
-    LongSeries s{t, t * nu, Norm1(t), Norm1(t * nu)};
+    LongSeries s{t0, t0 * nu, Norm1(t0), Norm1(t0 * nu)};
+    // The loop in real arithmetic: the library's complex operations check every product for
+    // infinities and call out for every quotient, which here costs more than the sums.
+    const long double qr = q.real(), qi = q.imag(), nr = nu.real(), ni = nu.imag();
+    long double tr = t0.real(), ti = t0.imag();
+    long double ir = s.i.real(), ii = s.i.imag(), dr = s.di.real(), di = s.di.imag();
     for (int k = 1; k < kMaxTerms; ++k) {
-        const LongComplex nuPlusK = nu + static_cast<long double>(k);
-        t *= q * (std::conj(nuPlusK) / (k * std::norm(nuPlusK)));
-        const LongComplex derivativeTerm = t * (nuPlusK + static_cast<long double>(k));
-        s.i += t;
-        s.di += derivativeTerm;
-        s.moduli += Norm1(t);
-        s.derivativeModuli += Norm1(derivativeTerm);
-        const bool decreasing = (long double)k * k * std::norm(nuPlusK) > qNorm;  // k |nu + k| > |q|
-        if (decreasing && Norm1(t) <= kTolerance * Norm1(s.i) &&
-            Norm1(derivativeTerm) <= kTolerance * Norm1(s.di))
+        const long double kk = k;
+        const long double pr = nr + kk;  // nu + k
+        const long double norm = pr * pr + ni * ni;
+        // t *= q conj(nu + k) / (k |nu + k|^2)
+        const long double scale = 1.0L / (kk * norm);
+        const long double fr = (qr * pr + qi * ni) * scale;
+        const long double fi = (qi * pr - qr * ni) * scale;
+        const long double nextR = tr * fr - ti * fi;
+        ti = tr * fi + ti * fr;
+        tr = nextR;
+        // derivative term t (nu + 2k)
+        const long double wr = pr + kk;
+        const long double derivativeR = tr * wr - ti * ni;
+        const long double derivativeI = tr * ni + ti * wr;
+        ir += tr;
+        ii += ti;
+        dr += derivativeR;
+        di += derivativeI;
+        const long double termModulus = std::fabs(tr) + std::fabs(ti);
+        const long double derivativeModulus = std::fabs(derivativeR) + std::fabs(derivativeI);
+        s.moduli += termModulus;
+        s.derivativeModuli += derivativeModulus;
+        const bool decreasing = kk * kk * norm > qNorm;  // k |nu + k| > |q|
+        if (decreasing && termModulus <= kTolerance * (std::fabs(ir) + std::fabs(ii)) &&
+            derivativeModulus <= kTolerance * (std::fabs(dr) + std::fabs(di)))
             break;
     }
-    s.di /= z;
+    s.i = {ir, ii};
+    s.di = LongComplex(dr, di) / z;
     return s;
+}
+
+// The long series at (order, z), kept within the evaluation (the reflection of K and the series
+// of I share I_nu at the same point).
+LongSeries LongPowerSeriesI(const C& order, const C& z)
+{
+    return keptSeries.Find(order, z, [&] { return ComputeLongPowerSeriesI(order, Widen(z)); });
 }
 
 // I and I' by the long series, or false when its terms cancel too much.
 bool LongSeriesI(const C& nu, const C& z, IValues& out)
 {
-    const LongSeries s = LongPowerSeriesI(nu, Widen(z));
+    const LongSeries s = LongPowerSeriesI(nu, z);
     if (s.moduli > kLongSeriesCancellation * Norm1(s.i)) return false;
     if (s.derivativeModuli > kLongSeriesCancellation * Norm1(s.di)) return false;
     out = {Narrow(s.i), Narrow(s.di)};
@@ -573,8 +679,8 @@ bool KByReflection(const C& nu, const C& z, KPair& out, long double maxCancellat
 {
     const LongComplex nuLong = Widen(nu);
     const LongComplex zLong = Widen(z);
-    const LongSeries plus = LongPowerSeriesI(nu, zLong);
-    const LongSeries minus = LongPowerSeriesI(-nu, zLong);
+    const LongSeries plus = LongPowerSeriesI(nu, z);
+    const LongSeries minus = LongPowerSeriesI(-nu, z);
     const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
     const LongComplex k = factor * (minus.i - plus.i);
     const LongComplex dk = factor * (minus.di - plus.di);
@@ -648,6 +754,10 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 
 // --- The right half plane ------------------------------------------------------------------
 
+// The reflection of the order is replaced by the connection formula where its K term exceeds the
+// sum by more than this factor.
+constexpr double kReflectionSumCancellation = 4.0;
+
 // I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
 bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
@@ -670,6 +780,13 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
         const C factor = (2.0 / kPi) * sine;
         out.i = positive.i + factor * k.k;
         out.di = positive.di + factor * (Divide(a, z) * k.k - k.k1);
+        // Near the imaginary axis of the half plane where e^(s nu pi i) is small (s Im nu > 0),
+        // the K term exceeds I by up to e^(2 pi |Im nu|) and the sum cancels; the connection
+        // formula's two terms are then the envelope of I.
+        IValues connected;
+        if (Norm1(factor * k.k) > kReflectionSumCancellation * Norm1(out.i) &&
+            ConnectionI(nu, a, z, k, connected))
+            out = connected;
         return true;
     }
     if ((r <= kSeriesModulus || std::fabs(z.imag()) <= kSeriesImaginaryPart) && PowerSeriesI(nu, z, out))
@@ -772,6 +889,7 @@ bool KOnImaginaryAxis(double nu, double im, C& out)
 // I and I' at any point of the domain, or false.
 bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 {
+    const OneEvaluation evaluation;
     if (!InDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
     if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
@@ -822,6 +940,7 @@ Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
     if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
+    const OneEvaluation evaluation;
     C k;
     if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
     return KAt(ToStd(nu), ToStd(z), k) ? FromStd(k) : Fault();

@@ -32,11 +32,15 @@ constexpr long double kStirling[10] = {
 // Reduced by the nearest half integer, which is exact.
 void SinCosPi(long double x, long double& s, long double& c)
 {
-    const long double halves = std::nearbyint(2.0L * x);
+    // The nearest half integer (the library's nearbyint and fmod are slow on long double, and
+    // which of two equally near ones is taken does not matter).
+    const long double halves = std::floor(2.0L * x + 0.5L);
     const long double r = x - 0.5L * halves;  // |r| <= 1/4, exact
     const long double sr = std::sin(kPi * r);
     const long double cr = std::cos(kPi * r);
-    const long long quarter = static_cast<long long>(std::fmod(halves, 4.0L) + 4.0L) % 4;
+    constexpr long double kExactWhole = 0x1p62L;  // whole numbers below it convert exactly
+    const long double wrapped = std::fabs(halves) < kExactWhole ? halves : std::fmod(halves, 4.0L);
+    const long long quarter = (static_cast<long long>(wrapped) % 4 + 4) % 4;
     switch (quarter) {
     case 0:
         s = sr, c = cr;

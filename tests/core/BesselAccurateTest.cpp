@@ -68,6 +68,13 @@ struct Region {
 
 const Region kRegions[] = {
     {"|z| <= 2", 400, [](Rng& rng) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
+    // Just past the power series and Temme's series, where CF2 converges slowly near the
+    // imaginary axis.
+    {"2 < |z| < 3, near the imaginary axis", 300,
+     [](Rng& rng) {
+         const double phase = kPi / 2 + Uniform(rng, -0.6, 0.6);
+         return Polar(Uniform(rng, 2.0, 3.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
+     }},
     {"2 < |z| < 80, |Im z| <= 3", 400,
      [](Rng& rng) {
          return Complex(Uniform(rng, 2.0, 80.0) * (Uniform(rng, 0, 1) < 0.5 ? 1 : -1), Uniform(rng, -3, 3));

@@ -405,10 +405,10 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
 // For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
 // grows with the order and the recurrence's growth with m. A start is accepted at once below
 // kGoodMagnification (errors below 1e-14); otherwise, on the right half plane, the least
-// magnification is sought, first over m halved from n, then over every m, and accepted up to
-// kMaxMagnification. There the least magnification stays below about 3e3 over the domain, with
-// errors against Arb below 1e-13 (the magnification times the unit roundoff overestimates the
-// error by a factor of 10 to 1e4). Left of the imaginary axis CF2's cancellation no longer
+// magnification is sought, first over m halved from n, then (after the reflection of the series,
+// below) over every m, and accepted up to kMaxMagnification. There the least magnification stays below about
+// 3e3 over the domain, with errors against Arb below 1e-13 (the magnification times the unit roundoff
+// overestimates the error by a factor of 10 to 1e4). Left of the imaginary axis CF2's cancellation no longer
 // tracks its error, and only the start m = n is taken, as below.
 constexpr double kGoodMagnification = 30.0;
 constexpr double kMaxMagnification = 1e4;
@@ -420,55 +420,68 @@ constexpr long double kReflectionCancellation = 1e5L;
 // errors against Arb below 1.3e-14 up to it, 1e-13 at 1000).
 constexpr double kMaxRecurrenceGrowth = 100.0;
 
-// The start order nu - m of least magnification; out keeps the pair from it. False when none
-// is below kMaxMagnification.
-bool KByBestStart(const C& nu, int n, const C& z, KPair& out, double magnification)
+// The least magnification over the start orders nu - m, m in starts, kept in best with its pair.
+// True once a start is below kGoodMagnification.
+struct BestStart {
+    KPair pair;
+    double magnification = std::numeric_limits<double>::infinity();
+};
+
+template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, BestStart& best)
 {
-    const auto tryStart = [&](int m) {
+    return starts([&](int m) {
         KPair pair;
         double candidate = 0.0;
-        if (KByRecurrence(nu, m, z, pair, candidate) && candidate < magnification) {
-            magnification = candidate;
-            out = pair;
-        }
-        return magnification <= kGoodMagnification;
-    };
-    for (int m = n / 2; m > 0; m /= 2)
-        if (tryStart(m)) return true;
-    for (int m = n; m >= 0; --m)
-        if (tryStart(m)) return true;
-    return magnification <= kMaxMagnification;
+        if (KByRecurrence(nu, m, z, pair, candidate) && candidate < best.magnification)
+            best = {pair, candidate};
+        return best.magnification <= kGoodMagnification;
+    });
 }
 
-// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order reduced to
-// |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel expansion,
-// the reflection of the series at small |z|, or the start order that keeps the recurrence
-// stable. False when CF2 fails or no method is accurate enough. (For large imaginary orders z
-// may also lie left of the imaginary axis, where CF2 still converges.)
+// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order
+// reduced to |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel
+// expansion, the reflection of the series at small |z|, or the start order that keeps the
+// recurrence stable (the cheap ones first: m = n, then m halved, the reflection, every m). False
+// when CF2 fails or no method is accurate enough. (For large imaginary orders z may also lie left
+// of the imaginary axis, where CF2 still converges.)
 bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
 {
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
     const int n = static_cast<int>(std::floor(nu.real() + 0.5));
-    double magnification = 0.0;
-    KPair pair;
-    const bool recurrence = KByRecurrence(nu, n, z, pair, magnification);
+    BestStart best;
+    const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification);
     // At |Im nu| <= 2 the magnification exceeds any bound at points where the value is still
     // good to 1e-14 (checked against Arb): there it is not applied.
-    if (recurrence && (!large || magnification <= kGoodMagnification)) {
-        out = pair;
+    if (recurrence && (!large || best.magnification <= kGoodMagnification)) {
+        out = best.pair;
         return true;
     }
     if (!large) return false;
-    if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
-    if (!recurrence) return false;
-    if (z.real() < 0) {
-        out = pair;
-        return magnification <= kMaxRecurrenceGrowth;
+    const bool right = z.real() >= 0;
+    const auto halved = [n](auto tryStart) {
+        for (int m = n / 2; m > 0; m /= 2)
+            if (tryStart(m)) return true;
+        return false;
+    };
+    const auto every = [n](auto tryStart) {
+        for (int m = n; m >= 0; --m)
+            if (tryStart(m)) return true;
+        return false;
+    };
+    if (right && KByStarts(nu, z, halved, best)) {
+        out = best.pair;
+        return true;
     }
-    out = pair;
-    return KByBestStart(nu, n, z, out, magnification);
+    if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
+    if (!right) {
+        out = best.pair;
+        return recurrence && best.magnification <= kMaxRecurrenceGrowth;
+    }
+    KByStarts(nu, z, every, best);
+    out = best.pair;
+    return best.magnification <= kMaxMagnification;
 }
 
 // Results within one public evaluation, kept per thread by the bits of order and argument: one
@@ -560,13 +573,15 @@ bool RatioCF1(const C& nu, const C& z, C& ratio)
 }
 
 // I_nu = 1 / (z (K_(nu+1) + r K_nu)) with r = I_(nu+1)/I_nu, and I'_nu = I_nu (r + nu/z)
-// (DLMF 10.28.2, 10.29.2). Re nu >= 0.
-bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out)
+// (DLMF 10.28.2, 10.29.2). Re nu >= 0. size, when given, receives |z| (|K_(nu+1)| + |r K_nu|)
+// |I_nu|, the factor by which the denominator cancels.
+bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out, double* size = nullptr)
 {
     C r;
     if (!RatioCF1(nu, z, r)) return false;
     out.i = Reciprocal(z * (k.k1 + r * k.k));
     out.di = out.i * (r + Divide(nu, z));
+    if (size) *size = std::abs(z) * (std::abs(k.k1) + std::abs(r * k.k)) * std::abs(out.i);
     return true;
 }
 
@@ -598,6 +613,9 @@ constexpr double kLongSeriesCancellation = 1e5;
 // The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
 // |I| stays below this, i.e. while the denominator keeps all but six bits.
 constexpr double kWronskianCancellation = 16.0;
+// Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
+// connection formula where its K term exceeds the sum by more than this factor.
+constexpr double kReflectionSumCancellation = 4.0;
 
 // The reflection of the series gives K up to |z| = max(4, |Im nu|) whatever its cancellation
 // (CF2 converges only from about 0.7 |Im nu| on, and K has its zeros there); past it CF2 and the
@@ -725,38 +743,39 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
     const C a = nu.real() < 0 ? -nu : nu;
     KPair pair;
     if (!KOfRightHalf(a, z, pair)) return false;
-    IValues wronskian;
-    const bool haveWronskian = nu.real() >= 0 && WronskianI(nu, z, pair, wronskian);
-    if (haveWronskian) {
-        C r;
-        RatioCF1(nu, z, r);
-        const double size = std::abs(z) * (std::abs(pair.k1) + std::abs(r * pair.k)) * std::abs(wronskian.i);
-        if (size <= kWronskianCancellation) {
-            out = wronskian;
+    // The Wronskian for Re nu >= 0, the reflection I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF
+    // 10.27.2, 10.27.4) for Re nu < 0, each where it does not cancel; near the imaginary axis the
+    // connection formula. Near the real axis, where CF2 at -z does not converge, neither cancels.
+    IValues direct;
+    bool haveDirect = false;
+    if (nu.real() >= 0) {
+        double size = 0.0;
+        haveDirect = WronskianI(nu, z, pair, direct, &size);
+        if (haveDirect && size <= kWronskianCancellation) {
+            out = direct;
             return true;
+        }
+    } else {
+        IValues positive;
+        if (ILargeImaginaryOrder(a, z, positive)) {
+            const KValues k = KAndDerivative(a, z, pair);
+            const C factor = (2.0 / kPi) * SinPi(a);
+            direct.i = positive.i + factor * k.k;
+            direct.di = positive.di + factor * k.dk;
+            haveDirect = true;
+            if (Norm1(factor * k.k) <= kReflectionSumCancellation * Norm1(direct.i)) {
+                out = direct;
+                return true;
+            }
         }
     }
     if (ConnectionI(nu, a, z, pair, out)) return true;
-    // Near the real axis, where CF2 at -z does not converge, neither the Wronskian nor the
-    // reflection I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF 10.27.2, 10.27.4) cancels.
-    if (haveWronskian) {
-        out = wronskian;
-        return true;
-    }
-    IValues positive;
-    if (!ILargeImaginaryOrder(a, z, positive)) return false;
-    const KValues k = KAndDerivative(a, z, pair);
-    const C factor = (2.0 / kPi) * SinPi(a);
-    out.i = positive.i + factor * k.k;
-    out.di = positive.di + factor * k.dk;
+    if (!haveDirect) return false;
+    out = direct;
     return true;
 }
 
 // --- The right half plane ------------------------------------------------------------------
-
-// The reflection of the order is replaced by the connection formula where its K term exceeds the
-// sum by more than this factor.
-constexpr double kReflectionSumCancellation = 4.0;
 
 // I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
 bool IOfRightHalf(const C& nu, const C& z, IValues& out)

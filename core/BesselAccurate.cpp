@@ -295,7 +295,7 @@ KPair TemmeK(const C& mu, const C& z)
 // False when it does not converge. cancellation receives the factor by which CF2's two sums
 // cancel (the sum of the moduli of their terms over the modulus of the sum), near 1 at small
 // orders; the relative error of K_mu is about that many units of rounding.
-bool SteedK(const C& mu, const C& z, KPair& out, double& cancellation)
+bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
 {
     const C mu2 = mu * mu;
     C b = 2.0 * (1.0 + z);
@@ -339,6 +339,18 @@ bool SteedK(const C& mu, const C& z, KPair& out, double& cancellation)
     out.k = Divide(std::sqrt(kPi / (2.0 * z)) * std::exp(-z), s);
     out.k1 = Divide(out.k * (mu + z + 0.5 - h), z);
     return true;
+}
+
+// SteedKAttempt, leaving the floating-point flags as they were when it fails: where CF2 does not
+// converge its recurrences may overflow, and a method tried and given up must not leave a fault
+// for the caller to see.
+bool SteedK(const C& mu, const C& z, KPair& out, double& cancellation)
+{
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    if (SteedKAttempt(mu, z, out, cancellation)) return true;
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    return false;
 }
 
 constexpr double kLongSeriesModulus = 14.0;
@@ -403,21 +415,23 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
 }
 
 // For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
-// grows with the order and the recurrence's growth with m. A start is accepted at once below
-// kGoodMagnification (errors below 1e-14); otherwise, on the right half plane, the least
+// grows with the order and the recurrence's growth with m. The start m = n is accepted up to
+// kMaxRecurrenceGrowth (below). From a larger order CF2's cancellation tracks its error less well
+// (up to about 80 units of rounding per unit of magnification, against Arb), and a start is
+// accepted at once below kGoodMagnification; otherwise, on the right half plane, the least
 // magnification is sought, first over m halved from n, then (after the reflection of the series,
-// below) over every m, and accepted up to kMaxMagnification. There the least magnification stays below about
-// 3e3 over the domain, with errors against Arb below 1e-13 (the magnification times the unit roundoff
-// overestimates the error by a factor of 10 to 1e4). Left of the imaginary axis CF2's cancellation no longer
-// tracks its error, and only the start m = n is taken, as below.
+// below) over every m, and accepted up to kMaxMagnification. Over the domain the least
+// magnification found stays below about 30 nearly everywhere, and the errors against Arb below
+// 1e-13. Left of the imaginary axis only the start m = n is taken.
 constexpr double kGoodMagnification = 30.0;
 constexpr double kMaxMagnification = 1e4;
 // At |z| up to kReflectionLimit the reflection of the series is taken instead when its terms
 // cancel by at most kReflectionCancellation of K (errors below about 1e-14).
 constexpr double kReflectionLimit = 30.0;
 constexpr long double kReflectionCancellation = 1e5L;
-// From m = n the recurrence is accepted up to this growth left of the imaginary axis (measured
-// errors against Arb below 1.3e-14 up to it, 1e-13 at 1000).
+// From the reduced order (m = n, |Re mu| <= 1/2, where CF2 does not cancel) the magnification
+// tracks the error well, and the recurrence is accepted up to this magnification on either side
+// of the imaginary axis (measured errors against Arb below 1.5e-14 up to it, 1e-13 at 1000).
 constexpr double kMaxRecurrenceGrowth = 100.0;
 
 // The least magnification over the start orders nu - m, m in starts, kept in best with its pair.
@@ -452,21 +466,21 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const int n = static_cast<int>(std::floor(nu.real() + 0.5));
     BestStart best;
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification);
-    // At |Im nu| <= 2 the magnification exceeds any bound at points where the value is still
-    // good to 1e-14 (checked against Arb): there it is not applied.
-    if (recurrence && (!large || best.magnification <= kGoodMagnification)) {
+    // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
+    // the value is still good to 1e-14 (checked against Arb): there it is not applied.
+    const bool right = z.real() >= 0;
+    if (recurrence && ((!large && right) || best.magnification <= kMaxRecurrenceGrowth)) {
         out = best.pair;
         return true;
     }
     if (!large) return false;
-    const bool right = z.real() >= 0;
     const auto halved = [n](auto tryStart) {
         for (int m = n / 2; m > 0; m /= 2)
             if (tryStart(m)) return true;
         return false;
     };
-    const auto every = [n](auto tryStart) {
-        for (int m = n; m >= 0; --m)
+    const auto every = [n](auto tryStart) {  // but m = n, tried above
+        for (int m = n - 1; m >= 0; --m)
             if (tryStart(m)) return true;
         return false;
     };
@@ -475,10 +489,7 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
         return true;
     }
     if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
-    if (!right) {
-        out = best.pair;
-        return recurrence && best.magnification <= kMaxRecurrenceGrowth;
-    }
+    if (!right) return false;
     KByStarts(nu, z, every, best);
     out = best.pair;
     return best.magnification <= kMaxMagnification;
@@ -612,10 +623,10 @@ double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0
 constexpr double kLongSeriesCancellation = 1e5;
 // The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
 // |I| stays below this, i.e. while the denominator keeps all but six bits.
-constexpr double kWronskianCancellation = 16.0;
+constexpr double kWronskianCancellation = 4.0;
 // Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
 // connection formula where its K term exceeds the sum by more than this factor.
-constexpr double kReflectionSumCancellation = 4.0;
+constexpr double kReflectionSumCancellation = 1.5;
 
 // The reflection of the series gives K up to |z| = max(4, |Im nu|) whatever its cancellation
 // (CF2 converges only from about 0.7 |Im nu| on, and K has its zeros there); past it CF2 and the
@@ -720,8 +731,12 @@ KValues KAndDerivative(const C& a, const C& z, const KPair& pair)
 
 // I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i) and its derivative, with -z taken as
 // z e^(-s pi i) on the principal branch; pair is K_a, K_(a+1) at z for a = +-nu, Re a >= 0.
+// Tried only where the phase of z is at least atan(1/2) from the real axis (|Im z| >= Re z / 2):
+// nearer the negative real axis CF2 at -z converges slowly or not at all, and there the
+// Wronskian and the reflection of the order do not cancel.
 bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out)
 {
+    if (2.0 * std::fabs(z.imag()) < z.real()) return false;
     KPair opposite;
     if (!KOfRightHalf(a, -z, opposite)) return false;
     const KValues here = KAndDerivative(a, z, pair);
@@ -801,9 +816,10 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
         out.di = positive.di + factor * (Divide(a, z) * k.k - k.k1);
         // Near the imaginary axis of the half plane where e^(s nu pi i) is small (s Im nu > 0),
         // the K term exceeds I by up to e^(2 pi |Im nu|) and the sum cancels; the connection
-        // formula's two terms are then the envelope of I.
+        // formula's two terms are then the envelope of I. (For real orders the K term is within
+        // the envelope |I| + |K|/pi.)
         IValues connected;
-        if (Norm1(factor * k.k) > kReflectionSumCancellation * Norm1(out.i) &&
+        if (nu.imag() != 0 && Norm1(factor * k.k) > kReflectionSumCancellation * Norm1(out.i) &&
             ConnectionI(nu, a, z, k, connected))
             out = connected;
         return true;

@@ -110,16 +110,66 @@ C Divide(const C& a, const C& b)
 
 C Reciprocal(const C& b) { return Divide(C(1.0, 0.0), b); }
 
+// pi x as the unevaluated sum hi + lo of two doubles: the product's rounding error by a fused
+// multiply-add, and pi's own beyond the double, so that functions of pi x keep their accuracy
+// at large x (a plain pi * x errs by up to |pi x| units of rounding in the exponent of e^(pi x)).
+struct PiTimes {
+    double hi, lo;
+};
+PiTimes PiTimesOf(double x)
+{
+    constexpr double kPiLo = 1.2246467991473532e-16;  // pi - kPi
+    const double hi = kPi * x;
+    return {hi, std::fma(kPi, x, -hi) + kPiLo * x};
+}
+
+// sin(pi x) and cos(pi x) of a real x, reduced by the nearest half integer (exactly), so that
+// both vanish exactly at their zeros.
+void SinCosPi(double x, double& s, double& c)
+{
+    const double halves = std::floor(2.0 * x + 0.5);
+    const PiTimes r = PiTimesOf(x - 0.5 * halves);  // |x - halves/2| <= 1/4, exact
+    const double sr = std::sin(r.hi) + r.lo * std::cos(r.hi);
+    const double cr = std::cos(r.hi) - r.lo * std::sin(r.hi);
+    const double wrapped = std::fabs(halves) < 0x1p62 ? halves : std::fmod(halves, 4.0);
+    switch ((static_cast<long long>(wrapped) % 4 + 4) % 4) {
+    case 0:
+        s = sr, c = cr;
+        break;
+    case 1:
+        s = cr, c = -sr;
+        break;
+    case 2:
+        s = -sr, c = -cr;
+        break;
+    default:
+        s = -cr, c = sr;
+        break;
+    }
+}
+
 // e^(i pi x) = e^(-pi Im x) (cos(pi Re x) + i sin(pi Re x)), exact at whole and half-integer
 // real x.
 C CisPi(const C& x)
 {
-    const LongComplex real(x.real(), 0.0L);
-    const LongComplex phase(detail::CosPi(real).real(), detail::SinPi(real).real());
-    return Narrow(std::exp(-std::numbers::pi_v<long double> * x.imag()) * phase);
+    double s, c;
+    SinCosPi(x.real(), s, c);
+    const PiTimes t = PiTimesOf(-x.imag());
+    const double e = std::exp(t.hi);
+    const double magnitude = std::fma(e, t.lo, e);  // e^(hi + lo)
+    return {magnitude * c, magnitude * s};
 }
 
-C SinPi(const C& x) { return Narrow(detail::SinPi(Widen(x))); }
+// sin(pi x) = sin(pi Re x) cosh(pi Im x) + i cos(pi Re x) sinh(pi Im x).
+C SinPi(const C& x)
+{
+    double s, c;
+    SinCosPi(x.real(), s, c);
+    if (x.imag() == 0) return {s, c * x.imag()};
+    const PiTimes t = PiTimesOf(x.imag());
+    const double sh = std::sinh(t.hi), ch = std::cosh(t.hi);
+    return {s * std::fma(sh, t.lo, ch), c * std::fma(ch, t.lo, sh)};
+}
 
 // A NaN with the invalid-operation flag raised: the value of a point outside the domain.
 Complex Fault()
@@ -312,15 +362,21 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
     double hModuli = Norm1(h);
     double sModuli = 1.0 + Norm1(q * delh);
     bool converged = false;
+    // The quotients by conj(w) / |w|^2 without Smith's scaling: within the step limit the moduli
+    // stay far inside the double range.
+    const auto reciprocal = [](const C& w) {
+        const double scale = 1.0 / (w.real() * w.real() + w.imag() * w.imag());
+        return C(w.real() * scale, -w.imag() * scale);
+    };
     for (int i = 2; i < kMaxSteedSteps; ++i) {
         a -= 2.0 * (i - 1);
         c = -a * c / double(i);
-        const C qNew = Divide(q1 - b * q2, a);
+        const C qNew = (q1 - b * q2) * reciprocal(a);
         q1 = q2;
         q2 = qNew;
         q += c * qNew;
         b += 2.0;
-        d = Reciprocal(b + a * d);
+        d = reciprocal(b + a * d);
         delh = (b * d - 1.0) * delh;
         h += delh;
         hModuli += Norm1(delh);

@@ -475,8 +475,9 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
 // kMaxRecurrenceGrowth (below). From a larger order CF2's cancellation tracks its error less well
 // (up to about 80 units of rounding per unit of magnification, against Arb), and a start is
 // accepted at once below kGoodMagnification; otherwise, on the right half plane, the least
-// magnification is sought, first over m halved from n, then (after the reflection of the series,
-// below) over every m, and accepted up to kMaxMagnification. Over the domain the least
+// magnification is sought over m halved from n and then downhill from the best of these, one
+// order at a time, and (after the reflection of the series, below) accepted up to
+// kMaxMagnification. Over the domain the least
 // magnification found stays below about 30 nearly everywhere, and the errors against Arb below
 // 1e-13. Left of the imaginary axis only the start m = n is taken.
 constexpr double kGoodMagnification = 30.0;
@@ -495,15 +496,23 @@ constexpr double kMaxRecurrenceGrowth = 100.0;
 struct BestStart {
     KPair pair;
     double magnification = std::numeric_limits<double>::infinity();
+    int m = 0;
+    std::uint32_t tried = 0;  // bit m for each start tried (n <= 21 within the domain)
 };
 
 template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, BestStart& best)
 {
     return starts([&](int m) {
+        const std::uint32_t bit = std::uint32_t{1} << m;
+        if (best.tried & bit) return false;
+        best.tried |= bit;
         KPair pair;
         double candidate = 0.0;
-        if (KByRecurrence(nu, m, z, pair, candidate) && candidate < best.magnification)
-            best = {pair, candidate};
+        if (KByRecurrence(nu, m, z, pair, candidate) && candidate < best.magnification) {
+            best.pair = pair;
+            best.magnification = candidate;
+            best.m = m;
+        }
         return best.magnification <= kGoodMagnification;
     });
 }
@@ -511,7 +520,8 @@ template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, B
 // K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order
 // reduced to |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel
 // expansion, the reflection of the series at small |z|, or the start order that keeps the
-// recurrence stable (the cheap ones first: m = n, then m halved, the reflection, every m). False
+// recurrence stable (the cheap ones first: m = n, m halved and downhill from there, then the
+// reflection). False
 // when CF2 fails or no method is accurate enough. (For large imaginary orders z may also lie left
 // of the imaginary axis, where CF2 still converges.)
 bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
@@ -521,6 +531,8 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
     const int n = static_cast<int>(std::floor(nu.real() + 0.5));
     BestStart best;
+    best.m = n;
+    best.tried = std::uint32_t{1} << n;
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
@@ -535,18 +547,22 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
             if (tryStart(m)) return true;
         return false;
     };
-    const auto every = [n](auto tryStart) {  // but m = n, tried above
-        for (int m = n - 1; m >= 0; --m)
-            if (tryStart(m)) return true;
-        return false;
+    // Then downhill from the best start so far, one order at a time, to a least magnification:
+    // it varies slowly with m.
+    const auto downhill = [n, &best](auto tryStart) {
+        for (;;) {
+            const int centre = best.m;
+            for (const int m : {centre - 1, centre + 1})
+                if (m >= 0 && m <= n && tryStart(m)) return true;
+            if (best.m == centre) return false;
+        }
     };
-    if (right && KByStarts(nu, z, halved, best)) {
+    if (right && (KByStarts(nu, z, halved, best) || KByStarts(nu, z, downhill, best))) {
         out = best.pair;
         return true;
     }
     if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
     if (!right) return false;
-    KByStarts(nu, z, every, best);
     out = best.pair;
     return best.magnification <= kMaxMagnification;
 }

@@ -362,6 +362,8 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
     double hModuli = Norm1(h);
     double sModuli = 1.0 + Norm1(q * delh);
     bool converged = false;
+    constexpr double kRescaleAbove = 0x1p500;
+    constexpr double kRescale = 0x1p-500;
     // The quotients by conj(w) / |w|^2 without Smith's scaling: within the step limit the moduli
     // stay far inside the double range.
     const auto reciprocal = [](const C& w) {
@@ -375,6 +377,14 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
         q1 = q2;
         q2 = qNew;
         q += c * qNew;
+        // c grows and the q_k decay as their products converge: where that takes long (small
+        // |z|, large orders) c would overflow, so c and the pair (q1, q2), which the
+        // recurrence carries linearly, are rescaled by a power of two (exactly).
+        if (Norm1(c) > kRescaleAbove) {
+            c *= kRescale;
+            q1 /= kRescale;
+            q2 /= kRescale;
+        }
         b += 2.0;
         d = reciprocal(b + a * d);
         delh = (b * d - 1.0) * delh;
@@ -387,6 +397,7 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
             converged = true;
             break;
         }
+        if (!std::isfinite(sModuli + hModuli)) break;  // diverged: no use going on
     }
     if (!converged) return false;
     cancellation = std::max(sModuli / Norm1(s), hModuli / Norm1(h));

@@ -8,7 +8,9 @@
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
 // - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
 // - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
-//   (DLMF 10.27.2, 10.27.4);
+//   (DLMF 10.27.2, 10.27.4), or, for complex orders where its terms cancel (near the imaginary
+//   axis), the connection formula I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i)
+//   (DLMF 10.34.2);
 // - I and I' near the real axis (|Im z| <= 3) or at |z| <= 2: the power series with a term
 //   recurrence and one Gamma per call (DLMF 10.25.2), accepted when the sum of the moduli of its
 //   terms shows no cancellation beyond a factor 64;
@@ -16,14 +18,17 @@
 //   I_nu K_(nu+1) + I_(nu+1) K_nu = 1/z (DLMF 10.33.1, 10.28.2; Steed's method as in
 //   Press et al., Numerical Recipes, 2nd ed., section 6.7, bessik);
 // - K everywhere on Re z >= 0: K_mu and K_(mu+1) for the order mu = nu - n with |Re mu| <= 1/2,
-//   by Temme's series at |z| <= 2 (N. M. Temme, J. Comput. Phys. 19 (1975) 324) or Steed's
-//   continued fraction CF2 above (Thompson and Barnett, Comput. Phys. Commun. 47 (1987) 245),
-//   then the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j), stable for K
-//   (DLMF 10.29.1).
+//   by Temme's series at |z| <= 2 and up to 3 near the imaginary axis (N. M. Temme, J. Comput.
+//   Phys. 19 (1975) 324) or Steed's continued fraction CF2 above (Thompson and Barnett, Comput.
+//   Phys. Commun. 47 (1987) 245), then the forward recurrence K_(mu+j+1) = K_(mu+j-1) +
+//   2(mu+j)/z K_(mu+j), stable for K where K dominates (DLMF 10.29.1);
 // - orders with |Im nu| > 2: the section "Orders with a large imaginary part" below (the series
 //   of any order in long double, K by the reflection of two such series, I from K by the
-//   Wronskian or the connection formula DLMF 10.34.2, K by its Hankel expansion DLMF 10.40.2
-//   from 20 + |nu|^2/8 on), with a check of the recurrence's stability.
+//   Wronskian, the reflection of the order or the connection formula DLMF 10.34.2, K by its
+//   Hankel expansion DLMF 10.40.2 from 20 + |nu|^2/8 on); where K decays against the other
+//   solutions of its recurrence (near the imaginary axis, at the larger real orders) CF2 starts
+//   at an order between mu and nu chosen by the error's magnification on the way (CF2's
+//   cancellation times the recurrence's growth), as in the section "K of order mu" below.
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
 // are formed in long double so that their large exponents (up to a few hundred) lose nothing.
@@ -692,10 +697,11 @@ double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0
 // - K and K_(nu+1) at |z| <= max(4, |Im nu|), where CF2 does not converge, by the reflection
 //   K_nu = pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4) of two such series: |sin(nu pi)| is
 //   at least sinh(2 pi), and I_-nu and I_nu cancel by no more than about e^(2 Re z - pi |Im nu|);
-// - elsewhere I from K: the Wronskian where z I K does not cancel (near the real axis), else the
-//   connection I_nu(z) = (K_nu(z e^(-s pi i)) - e^(s nu pi i) K_nu(z)) / (s pi i), s = +1 on the
-//   upper half plane (DLMF 10.34.2 with m = -s), whose two terms are the two exponentials of I;
-//   CF2 converges at -z wherever the Wronskian cancels.
+// - elsewhere I from K: the Wronskian (Re nu >= 0) or the reflection of the order (Re nu < 0)
+//   where they do not cancel (near the real axis), else the connection I_nu(z) =
+//   (K_nu(z e^(-s pi i)) - e^(s nu pi i) K_nu(z)) / (s pi i), s = +1 on the upper half plane
+//   (DLMF 10.34.2 with m = -s), whose two terms are the two exponentials of I; CF2 converges at
+//   -z wherever the others cancel.
 
 // The series is used up to |z| = kLongSeriesModulus = 14 (declared with KOfRightHalf): its terms
 // there cancel by at most about 1e5 of the envelope, which with the long double's 5.4e-20 leaves
@@ -705,7 +711,8 @@ double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0
 // about 1e5 * 40 * 5.4e-20 = 2e-13 of the sum at worst, in practice below 1e-15.
 constexpr double kLongSeriesCancellation = 1e5;
 // The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
-// |I| stays below this, i.e. while the denominator keeps all but six bits.
+// |I| stays below this, i.e. while the denominator keeps all but two bits (the error of K is
+// magnified by as much).
 constexpr double kWronskianCancellation = 4.0;
 // Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
 // connection formula where its K term exceeds the sum by more than this factor.

@@ -11,12 +11,12 @@
 // Im z (the moduli of the two terms of I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i));
 // for real orders that is |I| + |K|/pi. Where K of a large imaginary order oscillates (|z| below
 // about |Im nu|) its envelope is pi (|I_nu| + |I_-nu|) / (2 |sin(nu pi)|).
-// Not reached: for |Im nu| > 2 between |z| = 14 and 20 + |nu|^2/8, near the imaginary axis and
-// at the larger real orders (about |Re nu| >= 9), the series cancel and the forward recurrence
-// of K is unstable; there (a few per cent of that band) the functions fault as outside the
-// domain rather than return an inaccurate value. Outside the domain the functions return NaN
-// and raise FE_INVALID, which EvaluateChecked reports as "Invalid floating point operation";
-// they never return a silent wrong value. At z = 0 I, I' and J give their
+// The whole domain is reached. Where a method's own check finds it inaccurate (the stability of
+// the recurrence of K, the cancellation of a series or a continued fraction) another is taken,
+// and should none pass its check the value is a fault rather than an inaccurate number (no
+// such point is known). Outside the domain the functions return NaN and raise FE_INVALID, which
+// EvaluateChecked reports as "Invalid floating point operation"; they never return a silent
+// wrong value. At z = 0 I, I' and J give their
 // limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole
 // order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN with FE_INVALID.
 // A value whose modulus lies beyond the double range overflows (FE_OVERFLOW, reported as

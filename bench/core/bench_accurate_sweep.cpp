@@ -1,0 +1,109 @@
+// The cost of one evaluation of the accurate I, K and I' over the whole domain, not only at the
+// points of bench_core: for each kind of order, pseudo-random points (fixed seed) with |z| from
+// 1e-3 to 1000, half of them within 0.3 rad of the imaginary axis and half of them below
+// |z| = 100, where the methods change. Each point is timed as the best of three runs of ten
+// evaluations after one untimed evaluation (as a page evaluates one order at many points), and
+// the table gives the percentiles over the points, the share above 3 us and the slowest point.
+//
+//   bench_accurate_sweep [points per kind]     (default 4000)
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "core/BesselAccurate.h"
+
+namespace {
+
+using trelok::Complex;
+
+struct Kind {
+    const char* name;
+    double minImaginary, maxImaginary;  // |Im nu|; 0, 0 for real orders
+};
+
+constexpr Kind kKinds[] = {
+    {"real orders", 0.0, 0.0},
+    {"0 < |Im nu| <= 2", 0.0, 2.0},
+    {"2 < |Im nu| <= 10", 2.0, 10.0},
+};
+
+struct Function {
+    const char* name;
+    Complex (*f)(const Complex&, const Complex&);
+};
+
+constexpr Function kFunctions[] = {
+    {"I", trelok::AccurateBesselI},
+    {"K", trelok::AccurateBesselK},
+    {"I'", trelok::AccurateBesselIDerivative},
+};
+
+struct Timed {
+    double ns;
+    Complex nu, z;
+};
+
+double TimeOne(const Function& f, const Complex& nu, const Complex& z)
+{
+    constexpr int kCalls = 10;
+    volatile double sink = f.f(nu, z).re;
+    double best = INFINITY;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < kCalls; ++k) sink = sink + f.f(nu, z).re;
+        const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / kCalls);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int points = argc > 1 ? std::atoi(argv[1]) : 4000;
+    constexpr double kPi = std::numbers::pi;
+    std::printf("%-20s %-3s %8s %8s %8s %8s %8s %9s  slowest point\n", "orders", "f", "p50 ns", "p90", "p99",
+                "p99.9", "max", "> 3 us");
+    for (const Kind& kind : kKinds) {
+        std::mt19937_64 rng(20261216);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<std::pair<Complex, Complex>> samples;
+        while (static_cast<int>(samples.size()) < points) {
+            const double sign = unit(rng) < 0.5 ? -1.0 : 1.0;
+            const double im =
+                kind.maxImaginary == 0.0
+                    ? 0.0
+                    : sign * (kind.minImaginary + (kind.maxImaginary - kind.minImaginary) * unit(rng));
+            const Complex nu(-20.0 + 40.0 * unit(rng), im);
+            const double r =
+                unit(rng) < 0.5 ? 100.0 * unit(rng) : std::exp(std::log(1e-3) + std::log(1e6) * unit(rng));
+            const double phase = unit(rng) < 0.5
+                                     ? kPi * (2.0 * unit(rng) - 1.0)
+                                     : (unit(rng) < 0.5 ? -1.0 : 1.0) * (kPi / 2 + 0.6 * (unit(rng) - 0.5));
+            const Complex z(r * std::cos(phase), r * std::sin(phase));
+            if (r == 0.0 || std::fabs(z.re) > 650.0) continue;  // I leaves the double range beyond
+            samples.push_back({nu, z});
+        }
+        for (const Function& f : kFunctions) {
+            std::vector<Timed> timed;
+            for (const auto& [nu, z] : samples) timed.push_back({TimeOne(f, nu, z), nu, z});
+            std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.ns < b.ns; });
+            const auto at = [&](double q) {
+                return timed[std::min(timed.size() - 1, std::size_t(q * timed.size()))].ns;
+            };
+            const auto over =
+                std::count_if(timed.begin(), timed.end(), [](const Timed& t) { return t.ns > 3000.0; });
+            const Timed& slowest = timed.back();
+            std::printf("%-20s %-3s %8.0f %8.0f %8.0f %8.0f %8.0f %8.2f%%  nu=%.4g%+.4gi z=%.4g%+.4gi\n",
+                        kind.name, f.name, at(0.5), at(0.9), at(0.99), at(0.999), slowest.ns,
+                        100.0 * over / timed.size(), slowest.nu.re, slowest.nu.im, slowest.z.re,
+                        slowest.z.im);
+        }
+    }
+}

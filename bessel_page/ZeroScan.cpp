@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace trelok {
@@ -49,12 +50,14 @@ double ScannedValueAtEstimate(ScanKind kind, const Complex& nu, double x0, doubl
     return ((nu / x0) * BesselJ(nu, x0, threshold) - BesselJ(nu + 1.0, x0, threshold)).re;
 }
 
-// The zero of the accurate J_ν or J_ν′ in [a, b]; a failed evaluation is no zero.
-RefinedZero RefinedZeroIn(ScanKind kind, double order, double a, double b)
+// The zero of the accurate J_ν or J_ν′ in [a, b]; a failed evaluation is no zero. known holds the
+// scan's values there when the scan evaluates that same function, else null.
+RefinedZero RefinedZeroIn(ScanKind kind, double order, double a, double b, const KnownValues* known)
 {
     const Checked<RefinedZero> refined = EvaluateChecked([&] {
         return RefineBesselJZero(
-            order, kind == ScanKind::Function ? BesselZeroKind::Function : BesselZeroKind::Derivative, a, b);
+            order, kind == ScanKind::Function ? BesselZeroKind::Function : BesselZeroKind::Derivative, a, b,
+            known);
     });
     if (!refined.ok() || !std::isfinite(refined.value.x)) return {ZeroOutcome::NoSignChange, b};
     return refined.value;
@@ -99,6 +102,7 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
     std::vector<double> ys;
     std::vector<ZeroBracket> zeros;
     double c = 0.0;  // the value at the current sample; 0 before the first
+    double cx = std::numeric_limits<double>::quiet_NaN();  // the current sample; NaN before the first
 
     const auto prepare = [&](const std::vector<double>& xs) { ys.assign(xs.size(), 0.0); };
     const auto evaluate = [&](const std::vector<double>& xs, std::size_t i, BlockFault& fault) {
@@ -116,7 +120,9 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
         zeros.clear();
         for (std::size_t i = 0; i < evaluation.evaluated; ++i) {
             const double p = c;
+            const double px = cx;
             c = ys[i];
+            cx = xs[i];
             if (!(static_cast<long double>(p) * c < 0)) continue;  // no sign change
             ZeroBracket zero;
             zero.below = static_cast<long double>(xs[i]) - h;
@@ -136,8 +142,15 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
                 break;
             }
             zero.valueAtEstimate = value.value;
-            if (refine)
-                zero.refined = RefinedZeroIn(kind, input.order, static_cast<double>(zero.below), zero.above);
+            if (refine) {
+                // With the accurate method the scan's values at the two samples and at the
+                // estimate are the refinement's own, and the bracket is between the samples.
+                const KnownValues known{p, c, zero.estimate, zero.valueAtEstimate};
+                zero.refined = accurate && std::isfinite(px)
+                                   ? RefinedZeroIn(kind, input.order, px, zero.above, &known)
+                                   : RefinedZeroIn(kind, input.order, static_cast<double>(zero.below),
+                                                   zero.above, nullptr);
+            }
             zeros.push_back(zero);
         }
         if (committed.samples > 0) {

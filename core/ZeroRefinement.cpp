@@ -21,12 +21,30 @@ bool SameSign(double u, double v) { return std::signbit(u) == std::signbit(v); }
 RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
                                 const std::function<double(double)>& envelope, double a, double b)
 {
+    return RefineBracketedZero(f, envelope, a, b, {f(a), f(b)}, 0.0);
+}
+
+RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
+                                const std::function<double(double)>& envelope, double a, double b,
+                                const KnownValues& known, double envelopeFloor)
+{
     constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-    double fa = f(a);
-    double fb = f(b);
+    double fa = known.atA;
+    double fb = known.atB;
     if (fa == 0) return {ZeroOutcome::Zero, a};
     if (fb == 0) return {ZeroOutcome::Zero, b};
     if (!(std::isfinite(fa) && std::isfinite(fb)) || SameSign(fa, fb)) return {ZeroOutcome::NoSignChange, b};
+    // A known point inside narrows the bracket to the side where the sign changes.
+    if (known.x > a && known.x < b && std::isfinite(known.atX)) {
+        if (known.atX == 0) return {ZeroOutcome::Zero, known.x};
+        if (SameSign(fa, known.atX)) {
+            a = known.x;
+            fa = known.atX;
+        } else {
+            b = known.x;
+            fb = known.atX;
+        }
+    }
     double c = a;
     double fc = fa;
     double d = b - a;
@@ -79,12 +97,13 @@ RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
         fb = f(b);
         if (!std::isfinite(fb)) return {ZeroOutcome::NoSignChange, b};
     }
-    const double scale = envelope(b);
-    if (std::fmin(std::fabs(fb), std::fabs(fc)) > kJumpFraction * scale) return {ZeroOutcome::Jump, b};
+    const double smaller = std::fmin(std::fabs(fb), std::fabs(fc));
+    if (smaller <= kJumpFraction * envelopeFloor) return {ZeroOutcome::Zero, b};
+    if (smaller > kJumpFraction * envelope(b)) return {ZeroOutcome::Jump, b};
     return {ZeroOutcome::Zero, b};
 }
 
-RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b)
+RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b, const KnownValues* known)
 {
     const Complex order(nu, 0.0);
     const auto function = [&](double x) {
@@ -104,7 +123,13 @@ RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b
         const Complex derivative = step * ((order / z) * k) - neighbour;  // -K_(nu+step) + step (nu/z) K_nu
         return (2.0 / std::numbers::pi) * Abs(derivative);
     };
-    return RefineBracketedZero(function, envelope, a, b);
+    const KnownValues values = known ? *known : KnownValues{function(a), function(b)};
+    // sqrt(J^2 + Y^2) decreases with x > 0 for every real order (Nicholson's formula, DLMF
+    // 10.9.30: its square is (8/pi^2) times the integral of K_0(2x sinh t) cosh(2 nu t) over
+    // t > 0), so |J| at the bracket's right end bounds it from below over the whole bracket.
+    // (sqrt(J'^2 + Y'^2) is not monotone near x = |nu|, and gets no such bound.)
+    const double floor = kind == BesselZeroKind::Function ? std::fabs(values.atB) : 0.0;
+    return RefineBracketedZero(function, envelope, a, b, values, floor);
 }
 
 }  // namespace trelok

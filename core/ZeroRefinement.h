@@ -9,6 +9,7 @@
 // bracket is not small against the envelope sqrt(J^2 + Y^2) (a pole-free jump, which J and J'
 // never have, but a function passed to RefineBracketedZero may).
 #include <functional>
+#include <limits>
 
 namespace trelok {
 
@@ -29,14 +30,30 @@ struct RefinedZero {
 // The relative precision the refinement reaches: |x - zero| <= 1e-14 |zero|.
 inline constexpr double kZeroRelativeTolerance = 1e-14;
 
+// What the caller already knows of f on the bracket [a, b]: its values at both ends and,
+// optionally, at a point x inside (NaN when none), which the refinement then does not evaluate
+// again. They must be the values f itself gives.
+struct KnownValues {
+    double atA, atB;
+    double x = std::numeric_limits<double>::quiet_NaN();
+    double atX = std::numeric_limits<double>::quiet_NaN();
+};
+
 // The zero of f in [a, b] by Brent's method (R. P. Brent, Algorithms for Minimization without
 // Derivatives, 1973, ch. 4, procedure zero). envelope(x) > 0 is the size of f near x: a sign
-// change whose two sides both exceed 1e-8 envelope is a jump. a < b.
+// change whose two sides both exceed 1e-8 envelope is a jump. envelopeFloor, when positive, is a
+// lower bound of the envelope at every point of the bracket: a final value below 1e-8 of it is
+// a zero without evaluating the envelope. a < b.
 RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
                                 const std::function<double(double)>& envelope, double a, double b);
+RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
+                                const std::function<double(double)>& envelope, double a, double b,
+                                const KnownValues& known, double envelopeFloor);
 
 // The zero of J_nu (kind Function) or J'_nu (kind Derivative) in [a, b], 0 <= a < b, real nu
-// with |nu| <= 20, both evaluated by the accurate method. Thread-safe.
-RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b);
+// with |nu| <= 20, both evaluated by the accurate method; known, when given, holds values of
+// that function (AccurateBesselJ or AccurateBesselJDerivative at real x). Thread-safe.
+RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b,
+                              const KnownValues* known = nullptr);
 
 }  // namespace trelok

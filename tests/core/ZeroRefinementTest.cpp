@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/BesselAccurate.h"
 #include "core/ZeroRefinement.h"
 
 namespace trelok {
@@ -68,6 +69,47 @@ TEST(ZeroRefinement, AJumpIsNotAZero)
         RefineBracketedZero([](double x) { return std::tanh(5.0 * (x - 1.3)); }, envelope, 1.0, 2.0);
     ASSERT_EQ(smooth.outcome, ZeroOutcome::Zero);
     EXPECT_NEAR(smooth.x, 1.3, 1.3e-14);
+}
+
+// Values the caller knows are not evaluated again: a known point inside narrows the bracket, and
+// with a floor of the envelope a true zero needs no envelope. The zero is the same either way,
+// and a jump is still found (the floor only ever confirms a zero).
+TEST(ZeroRefinement, KnownValuesSaveEvaluations)
+{
+    const auto g = [](double x) { return std::tanh(5.0 * (x - 1.3)); };
+    int calls = 0, envelopeCalls = 0;
+    const auto counted = [&](double x) { return ++calls, g(x); };
+    const auto envelope = [&](double) { return ++envelopeCalls, 1.0; };
+    const RefinedZero plain = RefineBracketedZero(counted, envelope, 1.0, 2.0);
+    const int plainCalls = calls;
+    EXPECT_EQ(envelopeCalls, 1);
+
+    calls = envelopeCalls = 0;
+    const RefinedZero known =
+        RefineBracketedZero(counted, envelope, 1.0, 2.0, {g(1.0), g(2.0), 1.25, g(1.25)}, 0.5);
+    ASSERT_EQ(known.outcome, ZeroOutcome::Zero);
+    EXPECT_NEAR(known.x, plain.x, 1.3e-14);
+    EXPECT_LT(calls, plainCalls - 2);
+    EXPECT_EQ(envelopeCalls, 0);
+
+    const auto step = [](double x) { return x < 1.3 ? -1.0 : 1.0; };
+    EXPECT_EQ(RefineBracketedZero(step, envelope, 1.0, 2.0, {-1.0, 1.0}, 0.5).outcome, ZeroOutcome::Jump);
+}
+
+// The scan's values handed to the refinement give the same zeros of J and J'.
+TEST(ZeroRefinement, BesselZerosFromTheScansValues)
+{
+    for (const auto& c : kZeros) {
+        const auto f = [&](double x) {
+            return c.kind == BesselZeroKind::Function ? AccurateBesselJ({c.nu, 0.0}, {x, 0.0}).re
+                                                      : AccurateBesselJDerivative({c.nu, 0.0}, {x, 0.0}).re;
+        };
+        const double a = c.zero - 0.01, b = c.zero + 0.02, x = c.zero + 0.004;
+        const KnownValues known{f(a), f(b), x, f(x)};
+        const RefinedZero r = RefineBesselJZero(c.nu, c.kind, a, b, &known);
+        ASSERT_EQ(r.outcome, ZeroOutcome::Zero) << c.nu << " near " << c.zero;
+        EXPECT_LE(std::fabs(r.x - c.zero), kZeroRelativeTolerance * c.zero) << c.nu << " near " << c.zero;
+    }
 }
 
 }  // namespace

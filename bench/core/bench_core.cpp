@@ -149,9 +149,9 @@ struct AccurateRegion {
     Complex nu;
 };
 // Large imaginary orders: 6 |z| = 1 order -15 + 8i (long series, K by reflection), 7 |z| = 10
-// order 5 + 10i (the same at the series' edge), 8 |z| = 18 order 3 + 6i (reflection with its
-// check, CF2, Wronskian or connection), 9 |z| = 40 order 10 - 9i (CF2, recurrence, connection),
-// 10 |z| = 60 order 5 + 10i (Hankel).
+// order 5 + 10i (the same at the series' edge), 8 |z| = 18 order 3 + 6i (CF2 and the recurrence,
+// Wronskian or connection), 9 |z| = 40 order 10 - 9i (CF2 from a chosen start order, connection),
+// 10 |z| = 60 order 5 + 10i (Hankel). bench_accurate_sweep gives the spread over the domain.
 const AccurateRegion kAccurateRegions[] = {
     {1.0, {5.0, 0.5}},  {10.0, {5.0, 0.5}},   {10.0, {5.0, 0.5}},  {60.0, {20.0, 0.0}},
     {60.0, {5.0, 0.5}}, {700.0, {5.0, 0.5}},  {1.0, {-15.0, 8.0}}, {10.0, {5.0, 10.0}},

@@ -128,29 +128,14 @@ PiTimes PiTimesOf(double x)
     return {hi, std::fma(kPi, x, -hi) + kPiLo * x};
 }
 
-// sin(pi x) and cos(pi x) of a real x, reduced by the nearest half integer (exactly), so that
-// both vanish exactly at their zeros.
+// sin(pi x) and cos(pi x) of a real x, with pi x split for the reduced argument.
 void SinCosPi(double x, double& s, double& c)
 {
-    const double halves = std::floor(2.0 * x + 0.5);
-    const PiTimes r = PiTimesOf(x - 0.5 * halves);  // |x - halves/2| <= 1/4, exact
-    const double sr = std::sin(r.hi) + r.lo * std::cos(r.hi);
-    const double cr = std::cos(r.hi) - r.lo * std::sin(r.hi);
-    const double wrapped = std::fabs(halves) < 0x1p62 ? halves : std::fmod(halves, 4.0);
-    switch ((static_cast<long long>(wrapped) % 4 + 4) % 4) {
-    case 0:
-        s = sr, c = cr;
-        break;
-    case 1:
-        s = cr, c = -sr;
-        break;
-    case 2:
-        s = -sr, c = -cr;
-        break;
-    default:
-        s = -cr, c = sr;
-        break;
-    }
+    detail::SinCosPiReduced(x, s, c, [](double reduced, double& sr, double& cr) {
+        const PiTimes r = PiTimesOf(reduced);
+        sr = std::sin(r.hi) + r.lo * std::cos(r.hi);
+        cr = std::cos(r.hi) - r.lo * std::sin(r.hi);
+    });
 }
 
 // e^(i pi x) = e^(-pi Im x) (cos(pi Re x) + i sin(pi Re x)), exact at whole and half-integer

@@ -29,32 +29,12 @@ constexpr long double kStirling[10] = {
 
 }  // namespace
 
-// Reduced by the nearest half integer, which is exact.
 void SinCosPi(long double x, long double& s, long double& c)
 {
-    // The nearest half integer (the library's nearbyint and fmod are slow on long double, and
-    // which of two equally near ones is taken does not matter).
-    const long double halves = std::floor(2.0L * x + 0.5L);
-    const long double r = x - 0.5L * halves;  // |r| <= 1/4, exact
-    const long double sr = std::sin(kPi * r);
-    const long double cr = std::cos(kPi * r);
-    constexpr long double kExactWhole = 0x1p62L;  // whole numbers below it convert exactly
-    const long double wrapped = std::fabs(halves) < kExactWhole ? halves : std::fmod(halves, 4.0L);
-    const long long quarter = (static_cast<long long>(wrapped) % 4 + 4) % 4;
-    switch (quarter) {
-    case 0:
-        s = sr, c = cr;
-        break;
-    case 1:
-        s = cr, c = -sr;
-        break;
-    case 2:
-        s = -sr, c = -cr;
-        break;
-    default:
-        s = -cr, c = sr;
-        break;
-    }
+    SinCosPiReduced(x, s, c, [](long double r, long double& sr, long double& cr) {
+        sr = std::sin(kPi * r);
+        cr = std::cos(kPi * r);
+    });
 }
 
 LongComplex SinPi(const LongComplex& z)

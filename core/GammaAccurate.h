@@ -1,6 +1,7 @@
 #pragma once
 // The Gamma function of a complex argument to full double precision, for the accurate Bessel
 // functions. ComplexGamma (core/Gamma.h) keeps its six-term form; this is a separate function.
+#include <cmath>
 #include <complex>
 
 #include "core/Complex.h"
@@ -31,6 +32,32 @@ LongComplex ReciprocalGammaLong(const LongComplex& z);
 // same orders at many points; the values are the same as computed anew.
 LongComplex LogGammaOfOrderPlusOne(const std::complex<double>& nu);
 LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu);
+
+// sin(pi x) and cos(pi x) of a real x of type T from sinCosSmall(r, s, c), which gives them for
+// |r| <= 1/4: x is reduced by the nearest half integer (exactly; which of two equally near ones
+// does not matter), so that both vanish exactly at their zeros.
+template <class T, class SinCosSmall> void SinCosPiReduced(T x, T& s, T& c, SinCosSmall sinCosSmall)
+{
+    const T halves = std::floor(T(2) * x + T(0.5));
+    T sr, cr;
+    sinCosSmall(x - T(0.5) * halves, sr, cr);
+    constexpr T kExactWhole = 0x1p62;  // whole numbers below it convert to long long exactly
+    const T wrapped = std::fabs(halves) < kExactWhole ? halves : std::fmod(halves, T(4));
+    switch ((static_cast<long long>(wrapped) % 4 + 4) % 4) {
+    case 0:
+        s = sr, c = cr;
+        break;
+    case 1:
+        s = cr, c = -sr;
+        break;
+    case 2:
+        s = -sr, c = -cr;
+        break;
+    default:
+        s = -cr, c = sr;
+        break;
+    }
+}
 
 // sin(pi z) and cos(pi z) with the argument reduced exactly, so that both vanish exactly at
 // their zeros on the real axis.

@@ -444,7 +444,8 @@ bool TemmeRegion(const C& mu, const C& z)
 // recurrence's growth. It stays near 1 where K dominates (the real axis, small orders); at large
 // real and imaginary orders near the imaginary axis K decays against the other solutions and,
 // from m = n with |Re mu| <= 1/2, the growth passes 1e9.
-bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnification)
+bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnification,
+                   double* moduli = nullptr)
 {
     const C mu = nu - double(m);
     KPair pair;
@@ -457,6 +458,7 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
     const C twoOverZ = Reciprocal(z) * 2.0;
     C e0 = 0.0;
     C e1 = pair.k1;
+    if (moduli) moduli[0] = Norm1(pair.k), moduli[1] = Norm1(pair.k1);
     for (int j = 1; j <= m; ++j) {
         const C factor = (mu + double(j)) * twoOverZ;
         const C next = pair.k + factor * pair.k1;
@@ -465,6 +467,7 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
         const C nextE = e0 + factor * e1;
         e0 = e1;
         e1 = nextE;
+        if (moduli) moduli[j + 1] = Norm1(next);
     }
     magnification = cancellation * (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
     out = pair;
@@ -475,12 +478,13 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
 // grows with the order and the recurrence's growth with m. The start m = n is accepted up to
 // kMaxRecurrenceGrowth (below). From a larger order CF2's cancellation tracks its error less well
 // (up to about 80 units of rounding per unit of magnification, against Arb), and a start is
-// accepted at once below kGoodMagnification; otherwise, on the right half plane, the least
-// magnification is sought over m halved from n and then downhill from the best of these, one
-// order at a time, and (after the reflection of the series, below) accepted up to
-// kMaxMagnification. Over the domain the least
-// magnification found stays below about 30 nearly everywhere, and the errors against Arb below
-// 1e-13. Left of the imaginary axis only the start m = n is taken.
+// accepted below kGoodMagnification. On the right half plane the start is predicted from the
+// sizes of the recurrence run from mu (the lowest order whose growth stays small), then sought
+// downhill from it one order at a time; failing that the reflection of the series is taken (up
+// to |z| = kReflectionLimit), and then the least magnification over m halved from n and downhill
+// from there, accepted up to kMaxMagnification. Over the domain the least magnification found
+// stays below about 30 nearly everywhere, and the errors against Arb below 1e-13. Left of the
+// imaginary axis only the start m = n is taken.
 constexpr double kGoodMagnification = 30.0;
 constexpr double kMaxMagnification = 1e4;
 // At |z| up to kReflectionLimit the reflection of the series is taken instead when its terms
@@ -518,11 +522,45 @@ template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, B
     });
 }
 
+// The growth of the forward recurrence to the order nu from every start order nu - m, m = 0..n,
+// without running it from each: K_nu = alpha_j K_(mu+j) + beta_j K_(mu+j+1) for the start
+// index j = n - m, with (alpha_n, beta_n) = (1, 0) and, backwards, alpha_j = beta_(j+1),
+// beta_j = alpha_(j+1) + beta_(j+1) f_(j+1), f_j = 2 (mu + j) / z; the growth from j is
+// (|alpha_j| |K_(mu+j)| + |beta_j| |K_(mu+j+1)|) / |K_nu|. moduli holds |K_(mu+j)|, j = 0..n+1,
+// from the recurrence started at mu (good enough for sizes wherever its magnification is below
+// about 1e14; the start chosen from it is checked by its own run).
+void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, double* growth)
+{
+    const C mu = nu - double(n);
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    C alpha = 1.0, beta = 0.0;
+    growth[n] = 1.0;
+    for (int j = n - 1; j >= 0; --j) {
+        const C f = (mu + double(j + 1)) * twoOverZ;
+        const C nextAlpha = beta;
+        beta = alpha + beta * f;
+        alpha = nextAlpha;
+        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) / moduli[n];
+    }
+}
+
+// The start order predicted to need the least work: the lowest (where CF2 cancels least) whose
+// recurrence grows by at most kPredictedGrowth; -1 when the prediction is not usable.
+constexpr double kPredictedGrowth = 4.0;
+int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
+{
+    double growth[32];
+    RecurrenceGrowths(nu, n, z, moduli, growth);
+    for (int j = 0; j < n; ++j)  // the lowest start index j, i.e. the largest m = n - j
+        if (growth[j] <= kPredictedGrowth) return n - j;
+    return 0;
+}
+
 // K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order
 // reduced to |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel
 // expansion, the reflection of the series at small |z|, or the start order that keeps the
-// recurrence stable (the cheap ones first: m = n, m halved and downhill from there, then the
-// reflection). False
+// recurrence stable (the cheap ones first: m = n, the predicted start and downhill from it, then
+// the reflection, then m halved). False
 // when CF2 fails or no method is accurate enough. (For large imaginary orders z may also lie left
 // of the imaginary axis, where CF2 still converges.)
 bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
@@ -534,7 +572,8 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     BestStart best;
     best.m = n;
     best.tried = std::uint32_t{1} << n;
-    const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification);
+    double moduli[32];
+    const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
     const bool right = z.real() >= 0;
@@ -543,6 +582,9 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
         return true;
     }
     if (!large) return false;
+    const auto predicted = [&](auto tryStart) {
+        return recurrence && std::isfinite(best.magnification) && tryStart(PredictedStart(nu, n, z, moduli));
+    };
     const auto halved = [n](auto tryStart) {
         for (int m = n / 2; m > 0; m /= 2)
             if (tryStart(m)) return true;
@@ -558,12 +600,15 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
             if (best.m == centre) return false;
         }
     };
-    if (right && (KByStarts(nu, z, halved, best) || KByStarts(nu, z, downhill, best))) {
+    if (right && (KByStarts(nu, z, predicted, best) || KByStarts(nu, z, downhill, best))) {
         out = best.pair;
         return true;
     }
     if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
     if (!right) return false;
+    // The prediction from the recurrence's sizes fails where its magnification from mu is too
+    // large for them (about 1e14): then the starts are sought over m halved from n.
+    if (!KByStarts(nu, z, halved, best)) KByStarts(nu, z, downhill, best);
     out = best.pair;
     return best.magnification <= kMaxMagnification;
 }

@@ -332,10 +332,16 @@ KPair TemmeK(const C& mu, const C& z)
 
 // K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
 // confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett).
-// False when it does not converge. cancellation receives the factor by which CF2's two sums
+// False when it does not converge. cancellation receives the factors by which CF2's two sums
 // cancel (the sum of the moduli of their terms over the modulus of the sum), near 1 at small
-// orders; the relative error of K_mu is about that many units of rounding.
-bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
+// orders: the relative error of K_mu is about the larger one's units of rounding, that of the
+// ratio K_(mu+1)/K_mu about the ratio's own (which stays small where the normalization's grows).
+struct SteedCancellation {
+    double value = 1.0;  // of K_mu
+    double ratio = 1.0;  // of K_(mu+1)/K_mu
+};
+
+bool SteedKAttempt(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
 {
     const C mu2 = mu * mu;
     C b = 2.0 * (1.0 + z);
@@ -390,7 +396,8 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
         if (!std::isfinite(sModuli + hModuli)) break;  // diverged: no use going on
     }
     if (!converged) return false;
-    cancellation = std::max(sModuli / Norm1(s), hModuli / Norm1(h));
+    cancellation.ratio = hModuli / Norm1(h);
+    cancellation.value = std::max(sModuli / Norm1(s), cancellation.ratio);
     h = a1 * h;
     // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
     out.k = Divide(std::sqrt(kPi / (2.0 * z)) * std::exp(-z), s);
@@ -401,7 +408,7 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, double& cancellation)
 // SteedKAttempt, leaving the floating-point flags as they were when it fails: where CF2 does not
 // converge its recurrences may overflow, and a method tried and given up must not leave a fault
 // for the caller to see.
-bool SteedK(const C& mu, const C& z, KPair& out, double& cancellation)
+bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
 {
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
@@ -445,16 +452,17 @@ bool TemmeRegion(const C& mu, const C& z)
 // real and imaginary orders near the imaginary axis K decays against the other solutions and,
 // from m = n with |Re mu| <= 1/2, the growth passes 1e9.
 bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnification,
-                   double* moduli = nullptr)
+                   double* moduli = nullptr, KPair* start = nullptr)
 {
     const C mu = nu - double(m);
     KPair pair;
-    double cancellation = 1.0;
+    SteedCancellation cancellation;
     if (TemmeRegion(mu, z)) {
         pair = TemmeK(mu, z);
     } else if (!SteedK(mu, z, pair, cancellation)) {
         return false;
     }
+    if (start) *start = pair;
     const C twoOverZ = Reciprocal(z) * 2.0;
     C e0 = 0.0;
     C e1 = pair.k1;
@@ -469,8 +477,42 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
         e1 = nextE;
         if (moduli) moduli[j + 1] = Norm1(next);
     }
-    magnification = cancellation * (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
+    magnification = cancellation.value * (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
     out = pair;
+    return true;
+}
+
+// K_nu(z), K_(nu+1)(z) from the ratio K_(nu+1)/K_nu that CF2 gives at the order nu itself (good
+// where its normalization is not: the ratio's sum barely cancels), the backward recurrence
+// K_(mu+k-1) = K_(mu+k+1) - 2(mu+k)/z K_(mu+k) down to mu = nu - n, and the normalization by
+// low = (K_mu, K_(mu+1)) from the reduced order. Where the forward recurrence is unstable K
+// dominates the backward one. False when CF2 fails; magnification receives the ratio's
+// cancellation times the backward recurrence's growth (measured as the forward one's).
+bool KByBackwardRecurrence(const C& nu, int n, const C& z, const KPair& low, KPair& out,
+                           double& magnification)
+{
+    KPair top;
+    SteedCancellation cancellation;
+    if (!SteedK(nu, z, top, cancellation)) return false;
+    const C ratio = Divide(top.k1, top.k);
+    const C mu = nu - double(n);
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    // y from (y_n, y_(n+1)) = (1, ratio); e, the part started from (0, ratio), carries an error
+    // of the ratio down to mu.
+    C y0 = 1.0, y1 = ratio;
+    C e0 = 0.0, e1 = ratio;
+    for (int k = n; k >= 1; --k) {
+        const C factor = (mu + double(k)) * twoOverZ;
+        const C below = y1 - factor * y0;
+        y1 = y0;
+        y0 = below;
+        const C belowE = e1 - factor * e0;
+        e1 = e0;
+        e0 = belowE;
+    }
+    magnification = cancellation.ratio * (Norm1(e0) + Norm1(y0 - e0)) / Norm1(y0);
+    const C scale = Divide(low.k, y0);
+    out = {scale, scale * ratio};
     return true;
 }
 
@@ -573,7 +615,8 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     best.m = n;
     best.tried = std::uint32_t{1} << n;
     double moduli[32];
-    const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli);
+    KPair low;
+    const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
     const bool right = z.real() >= 0;
@@ -582,6 +625,16 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
         return true;
     }
     if (!large) return false;
+    // Where the forward recurrence is unstable, K dominates the backward one.
+    if (right && recurrence && n > 0) {
+        KPair backward;
+        double magnification = 0.0;
+        if (KByBackwardRecurrence(nu, n, z, low, backward, magnification) &&
+            magnification <= kGoodMagnification) {
+            out = backward;
+            return true;
+        }
+    }
     const auto predicted = [&](auto tryStart) {
         return recurrence && std::isfinite(best.magnification) && tryStart(PredictedStart(nu, n, z, moduli));
     };

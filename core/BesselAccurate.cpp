@@ -451,8 +451,14 @@ bool TemmeRegion(const C& mu, const C& z)
 // recurrence's growth. It stays near 1 where K dominates (the real axis, small orders); at large
 // real and imaginary orders near the imaginary axis K decays against the other solutions and,
 // from m = n with |Re mu| <= 1/2, the growth passes 1e9.
+// The start of a recurrence: K_mu, K_(mu+1) and their error in units of rounding.
+struct RecurrenceStart {
+    KPair pair;
+    double cancellation = 1.0;
+};
+
 bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnification,
-                   double* moduli = nullptr, KPair* start = nullptr)
+                   double* moduli = nullptr, RecurrenceStart* start = nullptr)
 {
     const C mu = nu - double(m);
     KPair pair;
@@ -462,7 +468,7 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
     } else if (!SteedK(mu, z, pair, cancellation)) {
         return false;
     }
-    if (start) *start = pair;
+    if (start) *start = {pair, cancellation.value};
     const C twoOverZ = Reciprocal(z) * 2.0;
     C e0 = 0.0;
     C e1 = pair.k1;
@@ -482,41 +488,104 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
     return true;
 }
 
-// K_nu(z), K_(nu+1)(z) from the ratio K_(nu+1)/K_nu that CF2 gives at the order nu itself (good
-// where its normalization is not: the ratio's sum barely cancels), the backward recurrence
-// K_(mu+k-1) = K_(mu+k+1) - 2(mu+k)/z K_(mu+k) down to mu = nu - n, and the normalization by
-// low = (K_mu, K_(mu+1)) from the reduced order. Where the forward recurrence is unstable K
-// dominates the backward one. False when CF2 fails; magnification receives the ratio's
-// cancellation times the backward recurrence's growth (measured as the forward one's).
-bool KByBackwardRecurrence(const C& nu, int n, const C& z, const KPair& low, KPair& out,
-                           double& magnification)
+// K_nu(z), K_(nu+1)(z) from the ratio K_(rho+1)/K_rho that CF2 gives at the order rho = mu + j
+// (good even where CF2's normalization is not: the ratio's sum barely cancels), the recurrence
+// run from rho forward up to nu and backward down to mu = nu - n, and the normalization by low =
+// K_mu of the reduced order (accurate to about lowCancellation units of rounding). Where K
+// decays against the other solutions going forward it dominates them going backward, so an
+// order rho where K turns from the one to the other keeps both runs stable. False when CF2
+// fails; magnification receives the ratio's cancellation times the larger growth of the two
+// runs (each measured by the solution that an error of the ratio excites, as in KByRecurrence).
+bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& low, KPair& out,
+                double& magnification)
 {
-    KPair top;
-    SteedCancellation cancellation;
-    if (!SteedK(nu, z, top, cancellation)) return false;
-    const C ratio = Divide(top.k1, top.k);
     const C mu = nu - double(n);
+    KPair at;
+    SteedCancellation cancellation;
+    if (!SteedK(mu + double(j), z, at, cancellation)) return false;
+    const C ratio = Divide(at.k1, at.k);
     const C twoOverZ = Reciprocal(z) * 2.0;
-    // y from (y_n, y_(n+1)) = (1, ratio); e, the part started from (0, ratio), carries an error
-    // of the ratio down to mu.
-    C y0 = 1.0, y1 = ratio;
-    C e0 = 0.0, e1 = ratio;
-    for (int k = n; k >= 1; --k) {
+    // Forward from (y_j, y_(j+1)) = (1, ratio) to (y_n, y_(n+1)).
+    C u0 = 1.0, u1 = ratio, e0 = 0.0, e1 = ratio;
+    for (int k = j + 1; k <= n; ++k) {
         const C factor = (mu + double(k)) * twoOverZ;
-        const C below = y1 - factor * y0;
-        y1 = y0;
-        y0 = below;
-        const C belowE = e1 - factor * e0;
-        e1 = e0;
-        e0 = belowE;
+        const C next = u0 + factor * u1;
+        u0 = u1;
+        u1 = next;
+        const C nextE = e0 + factor * e1;
+        e0 = e1;
+        e1 = nextE;
     }
-    magnification = cancellation.ratio * (Norm1(e0) + Norm1(y0 - e0)) / Norm1(y0);
-    const C scale = Divide(low.k, y0);
-    out = {scale, scale * ratio};
+    const double forwardGrowth = (Norm1(e0) + Norm1(u0 - e0)) / Norm1(u0);
+    // Backward from the same start down to y_0.
+    C v0 = 1.0, v1 = ratio, b0 = 0.0, b1 = ratio;
+    for (int k = j; k >= 1; --k) {
+        const C factor = (mu + double(k)) * twoOverZ;
+        const C below = v1 - factor * v0;
+        v1 = v0;
+        v0 = below;
+        const C belowB = b1 - factor * b0;
+        b1 = b0;
+        b0 = belowB;
+    }
+    const double backwardGrowth = (Norm1(b0) + Norm1(v0 - b0)) / Norm1(v0);
+    magnification = std::max(low.cancellation, cancellation.ratio * std::max(forwardGrowth, backwardGrowth));
+    const C scale = Divide(low.pair.k, v0);
+    out = {scale * u0, scale * u1};
     return true;
 }
 
-// For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
+// The growth of the forward recurrence to the order nu from every start order nu - m, m = 0..n,
+// without running it from each: K_nu = alpha_j K_(mu+j) + beta_j K_(mu+j+1) for the start
+// index j = n - m, with (alpha_n, beta_n) = (1, 0) and, backwards, alpha_j = beta_(j+1),
+// beta_j = alpha_(j+1) + beta_(j+1) f_(j+1), f_j = 2 (mu + j) / z; the growth from j is
+// (|alpha_j| |K_(mu+j)| + |beta_j| |K_(mu+j+1)|) / |K_nu|. moduli holds |K_(mu+j)|, j = 0..n+1,
+// from the recurrence started at mu (good enough for sizes wherever its magnification is below
+// about 1e14; the start chosen from it is checked by its own run).
+void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, double* growth)
+{
+    const C mu = nu - double(n);
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    C alpha = 1.0, beta = 0.0;
+    growth[n] = 1.0;
+    for (int j = n - 1; j >= 0; --j) {
+        const C f = (mu + double(j + 1)) * twoOverZ;
+        const C nextAlpha = beta;
+        beta = alpha + beta * f;
+        alpha = nextAlpha;
+        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) / moduli[n];
+    }
+}
+
+// The order rho = mu + j for KByRatioAt predicted from the sizes |K_(mu+k)|, k = 0..n+1, of the
+// recurrence run from mu (good enough for sizes wherever its magnification is below about
+// 1e14): the least sum of the forward growth from j to n and the backward growth from j to 0,
+// both from the transfer coefficients of the recurrence in one pass each way.
+int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
+{
+    const C mu = nu - double(n);
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    double forwardGrowth[32];
+    RecurrenceGrowths(nu, n, z, moduli, forwardGrowth);
+    // K_mu = gamma_j K_(mu+j) + delta_j K_(mu+j+1): (gamma_0, delta_0) = (1, 0) and
+    // gamma_(j+1) = delta_j - gamma_j f_(j+1), delta_(j+1) = gamma_j.
+    C gamma = 1.0, delta = 0.0;
+    int best = 0;
+    double least = forwardGrowth[0];
+    for (int j = 1; j <= n; ++j) {
+        const C f = (mu + double(j)) * twoOverZ;
+        const C nextGamma = delta - gamma * f;
+        delta = gamma;
+        gamma = nextGamma;
+        const double backwardGrowth = (Norm1(gamma) * moduli[j] + Norm1(delta) * moduli[j + 1]) / moduli[0];
+        const double total = forwardGrowth[j] + backwardGrowth;
+        if (total < least) {
+            least = total;
+            best = j;
+        }
+    }
+    return best;
+}  // For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
 // grows with the order and the recurrence's growth with m. The start m = n is accepted up to
 // kMaxRecurrenceGrowth (below). From a larger order CF2's cancellation tracks its error less well
 // (up to about 80 units of rounding per unit of magnification, against Arb), and a start is
@@ -564,28 +633,6 @@ template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, B
     });
 }
 
-// The growth of the forward recurrence to the order nu from every start order nu - m, m = 0..n,
-// without running it from each: K_nu = alpha_j K_(mu+j) + beta_j K_(mu+j+1) for the start
-// index j = n - m, with (alpha_n, beta_n) = (1, 0) and, backwards, alpha_j = beta_(j+1),
-// beta_j = alpha_(j+1) + beta_(j+1) f_(j+1), f_j = 2 (mu + j) / z; the growth from j is
-// (|alpha_j| |K_(mu+j)| + |beta_j| |K_(mu+j+1)|) / |K_nu|. moduli holds |K_(mu+j)|, j = 0..n+1,
-// from the recurrence started at mu (good enough for sizes wherever its magnification is below
-// about 1e14; the start chosen from it is checked by its own run).
-void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, double* growth)
-{
-    const C mu = nu - double(n);
-    const C twoOverZ = Reciprocal(z) * 2.0;
-    C alpha = 1.0, beta = 0.0;
-    growth[n] = 1.0;
-    for (int j = n - 1; j >= 0; --j) {
-        const C f = (mu + double(j + 1)) * twoOverZ;
-        const C nextAlpha = beta;
-        beta = alpha + beta * f;
-        alpha = nextAlpha;
-        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) / moduli[n];
-    }
-}
-
 // The start order predicted to need the least work: the lowest (where CF2 cancels least) whose
 // recurrence grows by at most kPredictedGrowth; -1 when the prediction is not usable.
 constexpr double kPredictedGrowth = 4.0;
@@ -615,7 +662,7 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     best.m = n;
     best.tried = std::uint32_t{1} << n;
     double moduli[32];
-    KPair low;
+    RecurrenceStart low;
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
@@ -625,13 +672,14 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
         return true;
     }
     if (!large) return false;
-    // Where the forward recurrence is unstable, K dominates the backward one.
+    // Where the forward recurrence is unstable from mu, it is run from the order where K turns
+    // from decaying to dominating, both ways.
     if (right && recurrence && n > 0) {
-        KPair backward;
+        KPair fromRatio;
         double magnification = 0.0;
-        if (KByBackwardRecurrence(nu, n, z, low, backward, magnification) &&
+        if (KByRatioAt(nu, n, PredictedRatioOrder(nu, n, z, moduli), z, low, fromRatio, magnification) &&
             magnification <= kGoodMagnification) {
-            out = backward;
+            out = fromRatio;
             return true;
         }
     }

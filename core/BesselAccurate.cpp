@@ -79,9 +79,12 @@ bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImag
 using detail::HankelStart;
 
 // The power series is tried at |z| <= 2 and near the real axis; past |Im z| = 3 its terms
-// cancel by about e^|Im z| and the continued fractions take over.
+// cancel by about e^|Im z| and the continued fractions take over. For I it is also tried up to
+// |z| = 4 at any phase, where CF2 converges slowly near the imaginary axis (its cancellation
+// check decides there).
 constexpr double kSeriesModulus = 2.0;
 constexpr double kSeriesImaginaryPart = 3.0;
+constexpr double kSeriesTriedModulus = 4.0;
 // The series is accepted when the moduli of its terms add up to at most this many times the
 // modulus of its sum: its rounding error is then below about 64 * 40 terms * 1.1e-16 = 3e-13
 // at worst, in practice a few times 1e-15.
@@ -1013,6 +1016,10 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 
 // --- The right half plane ------------------------------------------------------------------
 
+// For |Im nu| <= 2 the Wronskian is replaced by the connection formula past this cancellation
+// (where it costs an error above about 3e-14).
+constexpr double kComplexOrderWronskianCancellation = 16.0;
+
 // I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
 bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
@@ -1039,17 +1046,26 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
         // the K term exceeds I by up to e^(2 pi |Im nu|) and the sum cancels; the connection
         // formula's two terms are then the envelope of I. (For real orders the K term is within
         // the envelope |I| + |K|/pi.)
+        // Up to |z| = 14 the series of the order itself in long double is tried first (accepted
+        // only without too much cancellation of its own, which near whole orders it has).
         IValues connected;
         if (nu.imag() != 0 && Norm1(factor * k.k) > kReflectionSumCancellation * Norm1(out.i) &&
-            ConnectionI(nu, a, z, k, connected))
+            ((r <= kLongSeriesModulus && LongSeriesI(nu, z, connected)) ||
+             ConnectionI(nu, a, z, k, connected)))
             out = connected;
         return true;
     }
-    if ((r <= kSeriesModulus || std::fabs(z.imag()) <= kSeriesImaginaryPart) && PowerSeriesI(nu, z, out))
+    if ((r <= kSeriesTriedModulus || std::fabs(z.imag()) <= kSeriesImaginaryPart) && PowerSeriesI(nu, z, out))
         return true;
     KPair k;
-    if (!KOfRightHalf(nu, z, k)) return false;
-    return WronskianI(nu, z, k, out);
+    double size = 0.0;
+    if (!KOfRightHalf(nu, z, k) || !WronskianI(nu, z, k, out, &size)) return false;
+    // For complex orders the Wronskian cancels near the imaginary axis (by up to e^(pi |Im nu|));
+    // the connection formula's terms are the envelope there.
+    IValues connected;
+    if (nu.imag() != 0 && size > kComplexOrderWronskianCancellation && ConnectionI(nu, nu, z, k, connected))
+        out = connected;
+    return true;
 }
 
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)

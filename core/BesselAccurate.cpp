@@ -369,13 +369,17 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, SteedCancellation& cance
         const double scale = 1.0 / (w.real() * w.real() + w.imag() * w.imag());
         return C(w.real() * scale, -w.imag() * scale);
     };
+    // Products without the library's checks for infinities (none arise within the step limit).
+    const auto mul = [](const C& x, const C& y) {
+        return C(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
+    };
     for (int i = 2; i < kMaxSteedSteps; ++i) {
         a -= 2.0 * (i - 1);
-        c = -a * c / double(i);
-        const C qNew = (q1 - b * q2) * reciprocal(a);
+        c = mul(a, c) * (-1.0 / i);
+        const C qNew = mul(q1 - mul(b, q2), reciprocal(a));
         q1 = q2;
         q2 = qNew;
-        q += c * qNew;
+        q += mul(c, qNew);
         // c grows and the q_k decay as their products converge: where that takes long (small
         // |z|, large orders) c would overflow, so c and the pair (q1, q2), which the
         // recurrence carries linearly, are rescaled by a power of two (exactly).
@@ -385,11 +389,11 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, SteedCancellation& cance
             q2 /= kRescale;
         }
         b += 2.0;
-        d = reciprocal(b + a * d);
-        delh = (b * d - 1.0) * delh;
+        d = reciprocal(b + mul(a, d));
+        delh = mul(mul(b, d) - 1.0, delh);
         h += delh;
         hModuli += Norm1(delh);
-        const C dels = q * delh;
+        const C dels = mul(q, delh);
         s += dels;
         sModuli += Norm1(dels);
         if (Norm1(dels) < kFractionTolerance * Norm1(s)) {

@@ -681,7 +681,7 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (!large) return false;
     // Where the forward recurrence is unstable from mu, it is run from the order where K turns
     // from decaying to dominating, both ways.
-    if (right && recurrence && n > 0) {
+    if (right && recurrence && n > 0 && low.cancellation <= kGoodMagnification) {
         KPair fromRatio;
         double magnification = 0.0;
         if (KByRatioAt(nu, n, PredictedRatioOrder(nu, n, z, moduli), z, low, fromRatio, magnification) &&

@@ -592,17 +592,20 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
         }
     }
     return best;
-}  // For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
+}
+
+// For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
 // grows with the order and the recurrence's growth with m. The start m = n is accepted up to
 // kMaxRecurrenceGrowth (below). From a larger order CF2's cancellation tracks its error less well
-// (up to about 80 units of rounding per unit of magnification, against Arb), and a start is
-// accepted below kGoodMagnification. On the right half plane the start is predicted from the
-// sizes of the recurrence run from mu (the lowest order whose growth stays small), then sought
-// downhill from it one order at a time; failing that the reflection of the series is taken (up
-// to |z| = kReflectionLimit), and then the least magnification over m halved from n and downhill
-// from there, accepted up to kMaxMagnification. Over the domain the least magnification found
-// stays below about 30 nearly everywhere, and the errors against Arb below 1e-13. Left of the
-// imaginary axis only the start m = n is taken.
+// (up to about 80 units of rounding per unit of magnification, against Arb), and the ratio run
+// from a middle order (KByRatioAt) or a start is accepted below kGoodMagnification. On the right
+// half plane, after the ratio run, the start is predicted from the sizes of the recurrence run
+// from mu (the lowest order whose growth stays small), then sought downhill from it one order at
+// a time; failing that the reflection of the series is taken (up to |z| = kReflectionLimit), and
+// then the least magnification over m halved from n and downhill from there, accepted up to
+// kMaxMagnification. Over the domain the least magnification found stays below about 30 nearly
+// everywhere, and the errors against Arb below 1e-13. Left of the imaginary axis only the start
+// m = n is taken.
 constexpr double kGoodMagnification = 30.0;
 constexpr double kMaxMagnification = 1e4;
 // At |z| up to kReflectionLimit the reflection of the series is taken instead when its terms

@@ -657,11 +657,11 @@ int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
 
 // K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order
 // reduced to |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel
-// expansion, the reflection of the series at small |z|, or the start order that keeps the
-// recurrence stable (the cheap ones first: m = n, the predicted start and downhill from it, then
-// the reflection, then m halved). False
-// when CF2 fails or no method is accurate enough. (For large imaginary orders z may also lie left
-// of the imaginary axis, where CF2 still converges.)
+// expansion, the reflection of the series at small |z|, or a way of running the recurrence that
+// keeps it stable (the cheap ones first: from m = n, the ratio run from a middle order, the
+// predicted start and downhill from it, then the reflection, then m halved). False when CF2 fails
+// or no method is accurate enough. (For large imaginary orders z may also lie left of the
+// imaginary axis, where CF2 still converges.)
 bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
 {
     const bool large = LargeImaginaryOrder(nu);

@@ -424,6 +424,36 @@ bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation
     return false;
 }
 
+// K_(mu+1)(z) / K_mu(z) alone from CF2: its continued fraction h, without the sum that
+// normalizes K_mu, converges in about a third of the steps (K_(mu+1)/K_mu = (mu + z + 1/2 -
+// (1/4 - mu^2) h) / z, Numerical Recipes, bessik). cancellation receives the factor by which h's
+// terms cancel. False when it does not converge.
+bool SteedRatio(const C& mu, const C& z, C& ratio, double& cancellation)
+{
+    const C a1 = 0.25 - mu * mu;
+    C a = -a1;
+    C b = 2.0 * (1.0 + z);
+    C d = Reciprocal(b);
+    C h = d;
+    C delh = d;
+    double moduli = Norm1(h);
+    for (int i = 2; i < kMaxSteedSteps; ++i) {
+        a -= 2.0 * (i - 1);
+        b += 2.0;
+        d = Reciprocal(b + a * d);
+        delh = (b * d - 1.0) * delh;
+        h += delh;
+        moduli += Norm1(delh);
+        if (Norm1(delh) < kFractionTolerance * Norm1(h)) {
+            cancellation = moduli / Norm1(h);
+            ratio = Divide(mu + z + 0.5 - a1 * h, z);
+            return std::isfinite(ratio.real()) && std::isfinite(ratio.imag());
+        }
+        if (!std::isfinite(moduli)) return false;
+    }
+    return false;
+}
+
 constexpr double kLongSeriesModulus = 14.0;
 bool KByReflection(const C& nu, const C& z, KPair& out,
                    long double maxCancellation = std::numeric_limits<long double>::infinity());
@@ -507,10 +537,9 @@ bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& lo
                 double& magnification)
 {
     const C mu = nu - double(n);
-    KPair at;
-    SteedCancellation cancellation;
-    if (!SteedK(mu + double(j), z, at, cancellation)) return false;
-    const C ratio = Divide(at.k1, at.k);
+    C ratio;
+    double ratioCancellation = 1.0;
+    if (!SteedRatio(mu + double(j), z, ratio, ratioCancellation)) return false;
     const C twoOverZ = Reciprocal(z) * 2.0;
     // Forward from (y_j, y_(j+1)) = (1, ratio) to (y_n, y_(n+1)).
     C u0 = 1.0, u1 = ratio, e0 = 0.0, e1 = ratio;
@@ -536,7 +565,7 @@ bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& lo
         b0 = belowB;
     }
     const double backwardGrowth = (Norm1(b0) + Norm1(v0 - b0)) / Norm1(v0);
-    magnification = std::max(low.cancellation, cancellation.ratio * std::max(forwardGrowth, backwardGrowth));
+    magnification = std::max(low.cancellation, ratioCancellation * std::max(forwardGrowth, backwardGrowth));
     const C scale = Divide(low.pair.k, v0);
     out = {scale * u0, scale * u1};
     return true;

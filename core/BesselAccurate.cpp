@@ -722,7 +722,10 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
             return true;
         }
     }
+    // Where CF2 cancels at the reduced order itself (|z| near |Im nu|, where K oscillates), the
+    // prediction from its run is not to be trusted, and CF2 at the order nu is tried first.
     const auto predicted = [&](auto tryStart) {
+        if (recurrence && low.cancellation > kGoodMagnification && tryStart(0)) return true;
         return recurrence && std::isfinite(best.magnification) && tryStart(PredictedStart(nu, n, z, moduli));
     };
     const auto halved = [n](auto tryStart) {

@@ -45,14 +45,6 @@ LongComplex SinPi(const LongComplex& z)
     return {s * std::cosh(y), c * std::sinh(y)};
 }
 
-LongComplex CosPi(const LongComplex& z)
-{
-    long double s, c;
-    SinCosPi(z.real(), s, c);
-    const long double y = kPi * z.imag();
-    return {c * std::cosh(y), -s * std::sinh(y)};
-}
-
 // ln Gamma(z) = ln Gamma(z + m) - ln(z (z + 1) ... (z + m - 1)), the shift m making |z + m| >= 17;
 // ln Gamma(w) = (w - 1/2) ln w - w + ln(2 pi)/2 + sum_k B_2k / (2k (2k-1) w^(2k-1))  (DLMF 5.11.1).
 LongComplex LogGammaRightHalf(LongComplex z)

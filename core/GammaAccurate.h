@@ -59,11 +59,10 @@ template <class T, class SinCosSmall> void SinCosPiReduced(T x, T& s, T& c, SinC
     }
 }
 
-// sin(pi z) and cos(pi z) with the argument reduced exactly, so that both vanish exactly at
-// their zeros on the real axis.
+// sin(pi z) with the argument reduced exactly, so that it vanishes exactly at its zeros on the
+// real axis.
 LongComplex SinPi(const LongComplex& z);
 void SinCosPi(long double x, long double& s, long double& c);  // sin(pi x), cos(pi x) of a real x
-LongComplex CosPi(const LongComplex& z);
 
 }  // namespace detail
 

@@ -118,6 +118,19 @@ C Divide(const C& a, const C& b)
 
 C Reciprocal(const C& b) { return Divide(C(1.0, 0.0), b); }
 
+// For the steps of CF2, where the moduli stay far inside the double range within the step
+// limit: 1/w as conj(w)/|w|^2 without Smith's scaling, and products without the library's
+// checks for infinities.
+C UnscaledReciprocal(const C& w)
+{
+    const double scale = 1.0 / (w.real() * w.real() + w.imag() * w.imag());
+    return {w.real() * scale, -w.imag() * scale};
+}
+C Product(const C& x, const C& y)
+{
+    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
+}
+
 // pi x as the unevaluated sum hi + lo of two doubles: the product's rounding error by a fused
 // multiply-add, and pi's own beyond the double, so that functions of pi x keep their accuracy
 // at large x (a plain pi * x errs by up to |pi x| units of rounding in the exponent of e^(pi x)).
@@ -363,23 +376,13 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, SteedCancellation& cance
     bool converged = false;
     constexpr double kRescaleAbove = 0x1p500;
     constexpr double kRescale = 0x1p-500;
-    // The quotients by conj(w) / |w|^2 without Smith's scaling: within the step limit the moduli
-    // stay far inside the double range.
-    const auto reciprocal = [](const C& w) {
-        const double scale = 1.0 / (w.real() * w.real() + w.imag() * w.imag());
-        return C(w.real() * scale, -w.imag() * scale);
-    };
-    // Products without the library's checks for infinities (none arise within the step limit).
-    const auto mul = [](const C& x, const C& y) {
-        return C(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
-    };
     for (int i = 2; i < kMaxSteedSteps; ++i) {
         a -= 2.0 * (i - 1);
-        c = mul(a, c) * (-1.0 / i);
-        const C qNew = mul(q1 - mul(b, q2), reciprocal(a));
+        c = Product(a, c) * (-1.0 / i);
+        const C qNew = Product(q1 - Product(b, q2), UnscaledReciprocal(a));
         q1 = q2;
         q2 = qNew;
-        q += mul(c, qNew);
+        q += Product(c, qNew);
         // c grows and the q_k decay as their products converge: where that takes long (small
         // |z|, large orders) c would overflow, so c and the pair (q1, q2), which the
         // recurrence carries linearly, are rescaled by a power of two (exactly).
@@ -389,11 +392,11 @@ bool SteedKAttempt(const C& mu, const C& z, KPair& out, SteedCancellation& cance
             q2 /= kRescale;
         }
         b += 2.0;
-        d = reciprocal(b + mul(a, d));
-        delh = mul(mul(b, d) - 1.0, delh);
+        d = UnscaledReciprocal(b + Product(a, d));
+        delh = Product(Product(b, d) - 1.0, delh);
         h += delh;
         hModuli += Norm1(delh);
-        const C dels = mul(q, delh);
+        const C dels = Product(q, delh);
         s += dels;
         sModuli += Norm1(dels);
         if (Norm1(dels) < kFractionTolerance * Norm1(s)) {
@@ -424,10 +427,10 @@ bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation
     return false;
 }
 
-// K_(mu+1)(z) / K_mu(z) alone from CF2: its continued fraction h, without the sum that
-// normalizes K_mu, converges in about a third of the steps (K_(mu+1)/K_mu = (mu + z + 1/2 -
-// (1/4 - mu^2) h) / z, Numerical Recipes, bessik). cancellation receives the factor by which h's
-// terms cancel. False when it does not converge.
+// K_(mu+1)(z) / K_mu(z) alone from CF2: its continued fraction h, by the same steps as in
+// SteedKAttempt but without the sum that normalizes K_mu, converges in about a third of the steps
+// (K_(mu+1)/K_mu = (mu + z + 1/2 - (1/4 - mu^2) h) / z, Numerical Recipes, bessik). cancellation
+// receives the factor by which h's terms cancel. False when it does not converge.
 bool SteedRatio(const C& mu, const C& z, C& ratio, double& cancellation)
 {
     const C a1 = 0.25 - mu * mu;
@@ -440,8 +443,8 @@ bool SteedRatio(const C& mu, const C& z, C& ratio, double& cancellation)
     for (int i = 2; i < kMaxSteedSteps; ++i) {
         a -= 2.0 * (i - 1);
         b += 2.0;
-        d = Reciprocal(b + a * d);
-        delh = (b * d - 1.0) * delh;
+        d = UnscaledReciprocal(b + Product(a, d));
+        delh = Product(Product(b, d) - 1.0, delh);
         h += delh;
         moduli += Norm1(delh);
         if (Norm1(delh) < kFractionTolerance * Norm1(h)) {

@@ -482,6 +482,46 @@ bool TemmeRegion(const C& mu, const C& z)
                                    std::fabs(z.real()) <= kTemmeNearAxisRealPart);
 }
 
+// A run of K's recurrence K_(mu+k+1) = K_(mu+k-1) + 2(mu+k)/z K_(mu+k) (DLMF 10.29.1) from a
+// pair of values at two neighbouring orders, up or down one order at a time, with beside it the
+// solution that an error of the start's upper value excites (started from (0, upper)). A relative
+// error d of either start value reaches a later value y as d |e| or d |y - e|, so
+// (|e| + |y - e|) / |y| is the factor by which the start's errors have grown.
+struct RecurrenceRun {
+    C lower, upper;  // the values at the orders mu + k and mu + k + 1
+    C lowerError = 0.0, upperError;
+
+    RecurrenceRun(const C& first, const C& second)
+        : lower(first),
+          upper(second),
+          upperError(second)
+    {
+    }
+
+    // One order up; factor = 2(mu + k)/z with mu + k the upper order before the step.
+    void Up(const C& factor)
+    {
+        const C next = lower + factor * upper;
+        lower = upper;
+        upper = next;
+        const C nextError = lowerError + factor * upperError;
+        lowerError = upperError;
+        upperError = nextError;
+    }
+    // One order down; factor = 2(mu + k)/z with mu + k the lower order before the step.
+    void Down(const C& factor)
+    {
+        const C below = upper - factor * lower;
+        upper = lower;
+        lower = below;
+        const C belowError = upperError - factor * lowerError;
+        upperError = lowerError;
+        lowerError = belowError;
+    }
+    double LowerGrowth() const { return (Norm1(lowerError) + Norm1(lower - lowerError)) / Norm1(lower); }
+    double UpperGrowth() const { return (Norm1(upperError) + Norm1(upper - upperError)) / Norm1(upper); }
+};
+
 // K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series in TemmeRegion, CF2 elsewhere)
 // by m steps of the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j). False when
 // CF2 fails. magnification receives the factor by which the rounding error of the start grows
@@ -510,21 +550,14 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
     }
     if (start) *start = {pair, cancellation.value};
     const C twoOverZ = Reciprocal(z) * 2.0;
-    C e0 = 0.0;
-    C e1 = pair.k1;
+    RecurrenceRun run(pair.k, pair.k1);
     if (moduli) moduli[0] = Norm1(pair.k), moduli[1] = Norm1(pair.k1);
     for (int j = 1; j <= m; ++j) {
-        const C factor = (mu + double(j)) * twoOverZ;
-        const C next = pair.k + factor * pair.k1;
-        pair.k = pair.k1;
-        pair.k1 = next;
-        const C nextE = e0 + factor * e1;
-        e0 = e1;
-        e1 = nextE;
-        if (moduli) moduli[j + 1] = Norm1(next);
+        run.Up((mu + double(j)) * twoOverZ);
+        if (moduli) moduli[j + 1] = Norm1(run.upper);
     }
-    magnification = cancellation.value * (Norm1(e1) + Norm1(pair.k1 - e1)) / Norm1(pair.k1);
-    out = pair;
+    magnification = cancellation.value * run.UpperGrowth();
+    out = {run.lower, run.upper};
     return true;
 }
 
@@ -544,33 +577,15 @@ bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& lo
     double ratioCancellation = 1.0;
     if (!SteedRatio(mu + double(j), z, ratio, ratioCancellation)) return false;
     const C twoOverZ = Reciprocal(z) * 2.0;
-    // Forward from (y_j, y_(j+1)) = (1, ratio) to (y_n, y_(n+1)).
-    C u0 = 1.0, u1 = ratio, e0 = 0.0, e1 = ratio;
-    for (int k = j + 1; k <= n; ++k) {
-        const C factor = (mu + double(k)) * twoOverZ;
-        const C next = u0 + factor * u1;
-        u0 = u1;
-        u1 = next;
-        const C nextE = e0 + factor * e1;
-        e0 = e1;
-        e1 = nextE;
-    }
-    const double forwardGrowth = (Norm1(e0) + Norm1(u0 - e0)) / Norm1(u0);
-    // Backward from the same start down to y_0.
-    C v0 = 1.0, v1 = ratio, b0 = 0.0, b1 = ratio;
-    for (int k = j; k >= 1; --k) {
-        const C factor = (mu + double(k)) * twoOverZ;
-        const C below = v1 - factor * v0;
-        v1 = v0;
-        v0 = below;
-        const C belowB = b1 - factor * b0;
-        b1 = b0;
-        b0 = belowB;
-    }
-    const double backwardGrowth = (Norm1(b0) + Norm1(v0 - b0)) / Norm1(v0);
-    magnification = std::max(low.cancellation, ratioCancellation * std::max(forwardGrowth, backwardGrowth));
-    const C scale = Divide(low.pair.k, v0);
-    out = {scale * u0, scale * u1};
+    // From (y_j, y_(j+1)) = (1, ratio) up to (y_n, y_(n+1)) and down to y_0.
+    RecurrenceRun up(1.0, ratio);
+    for (int k = j + 1; k <= n; ++k) up.Up((mu + double(k)) * twoOverZ);
+    RecurrenceRun down(1.0, ratio);
+    for (int k = j; k >= 1; --k) down.Down((mu + double(k)) * twoOverZ);
+    magnification =
+        std::max(low.cancellation, ratioCancellation * std::max(up.LowerGrowth(), down.LowerGrowth()));
+    const C scale = Divide(low.pair.k, down.lower);
+    out = {scale * up.lower, scale * up.upper};
     return true;
 }
 

@@ -879,6 +879,20 @@ bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out, double* s
 // m = +1 when z lies on the upper half plane (a +0 imaginary part included), -1 below.
 double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0; }
 
+// Where the connection formula is predicted to be the method that does not cancel. I_nu(z)
+// ~ (2 pi z)^(-1/2) (e^z + s i e^(s nu pi i) e^-z) (DLMF 10.40.5) holds once |z| reaches about |nu|;
+// its e^-z part exceeds its e^z part by e^(-s pi Im nu - 2 Re z). Where that exponent is large
+// (s Im nu < 0) I is nearly all e^-z part and the Wronskian cancels by about its exponential;
+// where the exponent with the order's sign reversed is large (s Im nu > 0), K_a with a = -nu is
+// that much larger than I_nu and the reflection of the order cancels likewise. Only a prediction:
+// the connection tried first is accepted only when it does not cancel itself.
+bool ConnectionPredicted(const C& nu, const C& z, double orderSign, double cancellation)
+{
+    const double s = ContinuationSign(z);
+    return nu.imag() != 0 && std::abs(z) >= std::abs(nu) &&
+           -orderSign * s * kPi * nu.imag() - 2.0 * z.real() >= std::log(cancellation);
+}
+
 // --- Orders with a large imaginary part --------------------------------------------------
 //
 // For |Im nu| > 2 below the Hankel expansions:
@@ -1015,7 +1029,7 @@ KValues KAndDerivative(const C& a, const C& z, const KPair& pair)
 // Tried only where the phase of z is at least atan(1/2) from the real axis (|Im z| >= Re z / 2):
 // nearer the negative real axis CF2 at -z converges slowly or not at all, and there the
 // Wronskian and the reflection of the order do not cancel.
-bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out)
+bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out, double* size = nullptr)
 {
     if (2.0 * std::fabs(z.imag()) < z.real()) return false;
     KPair opposite;
@@ -1027,7 +1041,19 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
     const C denominator(0.0, s * kPi);
     out.i = Divide(there.k - factor * here.k, denominator);
     out.di = Divide(-there.dk - factor * here.dk, denominator);  // d/dz K(-z) = -K'(-z)
+    if (size) *size = (Norm1(there.k) + Norm1(factor * here.k)) / (kPi * Norm1(out.i));
     return true;
+}
+
+// The connection formula tried before the other methods where ConnectionPredicted says they
+// cancel: false when K fails or when its own terms cancel by more than kConnectionCancellation.
+constexpr double kConnectionCancellation = 16.0;
+bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
+{
+    KPair pair;
+    double size = 0.0;
+    return KOfRightHalf(a, z, pair) && ConnectionI(nu, a, z, pair, out, &size) &&
+           size <= kConnectionCancellation;
 }
 
 bool IOfRightHalf(const C& nu, const C& z, IValues& out);
@@ -1037,6 +1063,11 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 {
     if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
     const C a = nu.real() < 0 ? -nu : nu;
+    const bool positive = nu.real() >= 0;
+    if (ConnectionPredicted(nu, z, positive ? 1.0 : -1.0,
+                            positive ? kWronskianCancellation : kReflectionSumCancellation) &&
+        ConnectionFirst(nu, a, z, out))
+        return true;
     KPair pair;
     if (!KOfRightHalf(a, z, pair)) return false;
     // The Wronskian for Re nu >= 0, the reflection I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF
@@ -1087,6 +1118,9 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
         // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
         // derivative with K'_a = -K_(a+1) + (a/z) K_a (DLMF 10.29.2).
         const C a = -nu;
+        if (ConnectionPredicted(nu, z, -1.0, kReflectionSumCancellation) &&
+            ((r <= kLongSeriesModulus && LongSeriesI(nu, z, out)) || ConnectionFirst(nu, a, z, out)))
+            return true;
         IValues positive;
         if (!IOfRightHalf(a, z, positive)) return false;
         const C sine = SinPi(a);
@@ -1113,6 +1147,9 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
         return true;
     }
     if ((r <= kSeriesTriedModulus || std::fabs(z.imag()) <= kSeriesImaginaryPart) && PowerSeriesI(nu, z, out))
+        return true;
+    if (ConnectionPredicted(nu, z, 1.0, kComplexOrderWronskianCancellation) &&
+        ConnectionFirst(nu, nu, z, out))
         return true;
     KPair k;
     double size = 0.0;
@@ -1150,9 +1187,19 @@ bool KAt(const C& nu, const C& z, C& out)
         out = k.k;
         return true;
     }
+    // Near the imaginary axis CF2 still converges left of it, and K there is its own value, the
+    // continuation's two terms cancelling to it: for orders with |Im nu| <= 2 and Re nu <= |z|/2
+    // it is taken directly where its recurrence is stable, which there it nearly always is (the
+    // continuation needs CF2 at -z and I as well; at larger orders the recurrence is unstable
+    // too often to be worth the try).
+    KPair k;
+    if (!LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) &&
+        2.0 * order.real() <= std::abs(z) && KOfRightHalf(order, z, k)) {
+        out = k.k;
+        return true;
+    }
     const C zeta = -z;
     const double m = ContinuationSign(z);
-    KPair k;
     IValues i;
     if (!KOfRightHalf(order, zeta, k) || !IOfRightHalf(order, zeta, i)) return false;
     out = CisPi(-m * order) * k.k - C(0.0, m * kPi) * i.i;

@@ -928,22 +928,29 @@ constexpr double kReflectionSumCancellation = 1.5;
 // forward recurrence take over, or up to kReflectionLimit the reflection while it does not cancel.
 double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag())); }
 
-long double Norm1(const LongComplex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
-
 LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
 {
     constexpr int kMaxTerms = 1000;
-    constexpr long double kTolerance = 1e-21L;
+    constexpr double kTolerance = 1e-21;
     const LongComplex halfZ = 0.5L * z;
     // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
     const LongComplex nu = Widen(order);
     const LongComplex t0 = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaOfOrderPlusOne(order);
     const LongComplex q = halfZ * halfZ;
-    const long double qNorm = std::norm(q);
-    LongSeries s{t0, t0 * nu, Norm1(t0), Norm1(t0 * nu)};
+    LongSeries s{t0, t0 * nu, 0.0L, 0.0L};
     // The loop in real arithmetic: the library's complex operations check every product for
-    // infinities and call out for every quotient, which here costs more than the sums.
+    // infinities and call out for every quotient, which here costs more than the sums. Only the
+    // terms and their sums need the long double; the moduli of the terms, which serve the checks
+    // of cancellation and the stopping test, are followed in double (where the long double's
+    // few registers do not have to hold them), relative to |t_0| so that they stay within the
+    // double's range: |t_k| = |t_(k-1)| |q| / (k |nu + k|).
     const long double qr = q.real(), qi = q.imag(), nr = nu.real(), ni = nu.imag();
+    const long double t0Modulus = std::abs(t0);
+    const long double unit = t0Modulus > 0 ? t0Modulus : 1.0L;
+    const double qModulus = static_cast<double>(std::abs(q)), qNorm = qModulus * qModulus;
+    const double nrd = order.real(), nid = order.imag();
+    double termModulus = static_cast<double>(t0Modulus / unit);
+    double moduli = termModulus, derivativeModuli = termModulus * std::hypot(nrd, nid);
     long double tr = t0.real(), ti = t0.imag();
     long double ir = s.i.real(), ii = s.i.imag(), dr = s.di.real(), di = s.di.imag();
     for (int k = 1; k < kMaxTerms; ++k) {
@@ -959,21 +966,24 @@ LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
         tr = nextR;
         // derivative term t (nu + 2k)
         const long double wr = pr + kk;
-        const long double derivativeR = tr * wr - ti * ni;
-        const long double derivativeI = tr * ni + ti * wr;
         ir += tr;
         ii += ti;
-        dr += derivativeR;
-        di += derivativeI;
-        const long double termModulus = std::fabs(tr) + std::fabs(ti);
-        const long double derivativeModulus = std::fabs(derivativeR) + std::fabs(derivativeI);
-        s.moduli += termModulus;
-        s.derivativeModuli += derivativeModulus;
-        const bool decreasing = kk * kk * norm > qNorm;  // k |nu + k| > |q|
-        if (decreasing && termModulus <= kTolerance * (std::fabs(ir) + std::fabs(ii)) &&
-            derivativeModulus <= kTolerance * (std::fabs(dr) + std::fabs(di)))
+        dr += tr * wr - ti * ni;
+        di += tr * ni + ti * wr;
+        const double pd = nrd + k, normd = pd * pd + nid * nid;
+        termModulus *= qModulus / (k * std::sqrt(normd));
+        const double derivativeModulus = termModulus * std::hypot(pd + k, nid);
+        moduli += termModulus;
+        derivativeModuli += derivativeModulus;
+        // Past the largest term (k |nu + k| > |q|), the term against the moduli first (cheap, and
+        // necessary since they exceed the sum), then against the sums.
+        if (k * k * normd > qNorm && termModulus <= kTolerance * moduli &&
+            termModulus <= kTolerance * static_cast<double>((std::fabs(ir) + std::fabs(ii)) / unit) &&
+            derivativeModulus <= kTolerance * static_cast<double>((std::fabs(dr) + std::fabs(di)) / unit))
             break;
     }
+    s.moduli = moduli * unit;
+    s.derivativeModuli = derivativeModuli * unit;
     s.i = {ir, ii};
     s.di = LongComplex(dr, di) / z;
     return s;
@@ -990,8 +1000,8 @@ LongSeries LongPowerSeriesI(const C& order, const C& z)
 bool LongSeriesI(const C& nu, const C& z, IValues& out)
 {
     const LongSeries s = LongPowerSeriesI(nu, z);
-    if (s.moduli > kLongSeriesCancellation * Norm1(s.i)) return false;
-    if (s.derivativeModuli > kLongSeriesCancellation * Norm1(s.di)) return false;
+    if (s.moduli > kLongSeriesCancellation * std::abs(s.i)) return false;
+    if (s.derivativeModuli > kLongSeriesCancellation * std::abs(s.di)) return false;
     out = {Narrow(s.i), Narrow(s.di)};
     return true;
 }
@@ -1008,7 +1018,7 @@ bool KByReflection(const C& nu, const C& z, KPair& out, long double maxCancellat
     const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
     const LongComplex k = factor * (minus.i - plus.i);
     const LongComplex dk = factor * (minus.di - plus.di);
-    if ((plus.moduli + minus.moduli) * std::abs(factor) > maxCancellation * Norm1(k)) return false;
+    if ((plus.moduli + minus.moduli) * std::abs(factor) > maxCancellation * std::abs(k)) return false;
     out = {Narrow(k), Narrow(nuLong / zLong * k - dk)};
     return true;
 }

@@ -889,7 +889,7 @@ double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0
 bool ConnectionPredicted(const C& nu, const C& z, double orderSign, double cancellation)
 {
     const double s = ContinuationSign(z);
-    return nu.imag() != 0 && std::abs(z) >= std::abs(nu) &&
+    return nu.imag() != 0 && std::abs(z) >= 0.75 * std::abs(nu) &&
            -orderSign * s * kPi * nu.imag() - 2.0 * z.real() >= std::log(cancellation);
 }
 
@@ -928,6 +928,22 @@ constexpr double kReflectionSumCancellation = 1.5;
 // forward recurrence take over, or up to kReflectionLimit the reflection while it does not cancel.
 double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag())); }
 
+// w^nu = e^(nu ln w) on the principal branch, in long double: the real and imaginary parts of
+// nu ln w by hand, and the sine and cosine of the imaginary part through sin(pi x), cos(pi x),
+// which reduce it by whole multiples of pi exactly (the library's long double sine reduces any
+// argument past pi/4 by its multiple-precision method, and costs as much as the series' terms).
+LongComplex PrincipalPower(const LongComplex& w, const LongComplex& nu)
+{
+    const long double logModulus = 0.5L * std::log(std::norm(w));
+    const long double phase = std::atan2(w.imag(), w.real());
+    const long double re = nu.real() * logModulus - nu.imag() * phase;
+    const long double im = nu.real() * phase + nu.imag() * logModulus;
+    long double s, c;
+    detail::SinCosPi(im / std::numbers::pi_v<long double>, s, c);
+    const long double modulus = std::exp(re);
+    return {modulus * c, modulus * s};
+}
+
 LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
 {
     constexpr int kMaxTerms = 1000;
@@ -935,7 +951,7 @@ LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
     const LongComplex halfZ = 0.5L * z;
     // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
     const LongComplex nu = Widen(order);
-    const LongComplex t0 = std::exp(nu * std::log(halfZ)) * detail::ReciprocalGammaOfOrderPlusOne(order);
+    const LongComplex t0 = PrincipalPower(halfZ, nu) * detail::ReciprocalGammaOfOrderPlusOne(order);
     const LongComplex q = halfZ * halfZ;
     LongSeries s{t0, t0 * nu, 0.0L, 0.0L};
     // The loop in real arithmetic: the library's complex operations check every product for
@@ -945,9 +961,9 @@ LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
     // few registers do not have to hold them), relative to |t_0| so that they stay within the
     // double's range: |t_k| = |t_(k-1)| |q| / (k |nu + k|).
     const long double qr = q.real(), qi = q.imag(), nr = nu.real(), ni = nu.imag();
-    const long double t0Modulus = std::abs(t0);
+    const long double t0Modulus = std::sqrt(std::norm(t0));
     const long double unit = t0Modulus > 0 ? t0Modulus : 1.0L;
-    const double qModulus = static_cast<double>(std::abs(q)), qNorm = qModulus * qModulus;
+    const double qNorm = static_cast<double>(std::norm(q)), qModulus = std::sqrt(qNorm);
     const double nrd = order.real(), nid = order.imag();
     double termModulus = static_cast<double>(t0Modulus / unit);
     double moduli = termModulus, derivativeModuli = termModulus * std::hypot(nrd, nid);
@@ -972,7 +988,7 @@ LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
         di += tr * ni + ti * wr;
         const double pd = nrd + k, normd = pd * pd + nid * nid;
         termModulus *= qModulus / (k * std::sqrt(normd));
-        const double derivativeModulus = termModulus * std::hypot(pd + k, nid);
+        const double derivativeModulus = termModulus * std::sqrt((pd + k) * (pd + k) + nid * nid);
         moduli += termModulus;
         derivativeModuli += derivativeModulus;
         // Past the largest term (k |nu + k| > |q|), the term against the moduli first (cheap, and

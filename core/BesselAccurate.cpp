@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 #include "core/Bessel.h"
@@ -357,74 +358,242 @@ struct SteedCancellation {
     double ratio = 1.0;  // of K_(mu+1)/K_mu
 };
 
-bool SteedKAttempt(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
+// Results within one public evaluation, kept per thread by the bits of order and argument: one
+// evaluation of I or K asks for the same K pair or the same series more than once (the Wronskian,
+// the reflection of the order and the continuation each need them). A kept result is the same
+// as one computed anew; each public evaluation starts with none (OneEvaluation), so that its
+// cost does not depend on the calls before it.
+template <class Value, std::size_t Size> class KeptWithinEvaluation {
+public:
+    // The value of compute() for (nu, z), from an earlier call of this evaluation if there was one.
+    template <class Compute> const Value& Find(const C& nu, const C& z, Compute compute)
+    {
+        const Key key{std::bit_cast<std::uint64_t>(nu.real()), std::bit_cast<std::uint64_t>(nu.imag()),
+                      std::bit_cast<std::uint64_t>(z.real()), std::bit_cast<std::uint64_t>(z.imag())};
+        for (std::size_t i = 0; i < used_; ++i)
+            if (keys_[i] == key) return values_[i];
+        Value value = compute();  // first, since it may look up other values
+        const std::size_t slot = used_ < Size ? used_++ : Size - 1;
+        keys_[slot] = key;
+        values_[slot] = std::move(value);
+        return values_[slot];
+    }
+    void Clear() { used_ = 0; }
+
+private:
+    using Key = std::array<std::uint64_t, 4>;
+    std::array<Key, Size> keys_{};
+    std::array<Value, Size> values_{};
+    std::size_t used_ = 0;
+};
+
+// CF2 (SteedKAttempt below) runs at one argument in double or at two arguments at once, one
+// in each lane of a pair of doubles (the compiler's vector extension, SSE2 on x86-64): the
+// coefficients a and c depend on the order alone, and the steps of the two arguments'
+// recurrences, being independent, fill each other's waiting time (two arguments cost about 1.3
+// times one; one argument in a pair of lanes would cost 1.15 times the plain doubles). Each lane
+// does exactly the operations of the plain steps, so a value does not depend on which argument
+// ran beside it.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneBits = std::int64_t __attribute__((vector_size(16)));
+
+template <class D> constexpr int kLaneCount = std::is_same_v<D, double> ? 1 : 2;
+
+double Magnitude(double x) { return std::fabs(x); }
+Lanes Magnitude(Lanes x)
 {
+    constexpr LaneBits kMagnitude = {0x7fffffffffffffff, 0x7fffffffffffffff};
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(x) & kMagnitude);
+}
+double LaneOf(double x, int) { return x; }
+double LaneOf(Lanes x, int lane) { return x[lane]; }
+bool LaneOf(bool x, int) { return x; }
+bool LaneOf(LaneBits x, int lane) { return x[lane] != 0; }
+bool Any(bool x) { return x; }
+bool Any(LaneBits x) { return (x[0] | x[1]) != 0; }
+Lanes Broadcast(Lanes x, int from) { return Lanes{x[from], x[from]}; }
+
+// Complex numbers with parts of type D, and the operations of CF2's steps (Product and
+// UnscaledReciprocal as for C above).
+template <class D> struct Parts {
+    D re, im;
+
+    static Parts Of(const C* values)
+    {
+        Parts x;
+        for (int lane = 0; lane < kLaneCount<D>; ++lane) {
+            if constexpr (kLaneCount<D> == 1) {
+                x = {values[0].real(), values[0].imag()};
+            } else {
+                x.re[lane] = values[lane].real();
+                x.im[lane] = values[lane].imag();
+            }
+        }
+        return x;
+    }
+    static Parts All(const C& value) { return {D{} + value.real(), D{} + value.imag()}; }
+    C Lane(int lane) const { return {LaneOf(re, lane), LaneOf(im, lane)}; }
+    Parts Broadcast(int from) const { return {trelok::Broadcast(re, from), trelok::Broadcast(im, from)}; }
+    friend Parts operator+(const Parts& x, const Parts& y) { return {x.re + y.re, x.im + y.im}; }
+    friend Parts operator-(const Parts& x, const Parts& y) { return {x.re - y.re, x.im - y.im}; }
+};
+template <class D> Parts<D> Product(const Parts<D>& x, const Parts<D>& y)
+{
+    return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+template <class D> Parts<D> Product(const C& x, const Parts<D>& y)
+{
+    return {x.real() * y.re - x.imag() * y.im, x.real() * y.im + x.imag() * y.re};
+}
+template <class D> Parts<D> UnscaledReciprocal(const Parts<D>& w)
+{
+    const D scale = 1.0 / (w.re * w.re + w.im * w.im);
+    return {w.re * scale, -w.im * scale};
+}
+template <class D> D Norm1(const Parts<D>& z) { return Magnitude(z.re) + Magnitude(z.im); }
+
+// One argument's result: converged, its K pair and cancellation.
+struct SteedResult {
+    bool ok = false;
+    KPair pair;
+    SteedCancellation cancellation;
+};
+
+// K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
+// confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett), at the
+// arguments z[0..N-1] at once (D = double for one, Lanes for two). A result is not ok when CF2
+// does not converge there.
+template <class D, int N = kLaneCount<D>>
+void SteedKAttempt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
+{
+    using P = Parts<D>;
     const C mu2 = mu * mu;
-    C b = 2.0 * (1.0 + z);
-    C d = Reciprocal(b);
-    C h = d;
-    C delh = d;
-    C q1 = 0.0;
-    C q2 = 1.0;
     const C a1 = 0.25 - mu2;
-    C q = a1;
+    C bStart[N], dStart[N], qdStart[N], sStart[N];
+    for (int lane = 0; lane < N; ++lane) {
+        bStart[lane] = 2.0 * (1.0 + z[lane]);
+        dStart[lane] = Reciprocal(bStart[lane]);
+        qdStart[lane] = a1 * dStart[lane];
+        sStart[lane] = 1.0 + qdStart[lane];
+    }
+    P b = P::Of(bStart), d = P::Of(dStart), h = d, delh = d;
+    P q1 = P::All(0.0), q2 = P::All(1.0), q = P::All(a1);
+    P s = P::Of(sStart);
+    D hModuli = Norm1(h);
+    D sModuli = 1.0 + Norm1(P::Of(qdStart));
     C c = a1;
     C a = -a1;
-    C s = 1.0 + q * delh;
-    double hModuli = Norm1(h);
-    double sModuli = 1.0 + Norm1(q * delh);
-    bool converged = false;
+    bool done[N] = {};
+    C hEnd[N], sEnd[N];
+    double hModuliEnd[N] = {}, sModuliEnd[N] = {};
     constexpr double kRescaleAbove = 0x1p500;
     constexpr double kRescale = 0x1p-500;
     for (int i = 2; i < kMaxSteedSteps; ++i) {
         a -= 2.0 * (i - 1);
         c = Product(a, c) * (-1.0 / i);
-        const C qNew = Product(q1 - Product(b, q2), UnscaledReciprocal(a));
+        const P qNew = Product(UnscaledReciprocal(a), q1 - Product(b, q2));
         q1 = q2;
         q2 = qNew;
-        q += Product(c, qNew);
+        q = q + Product(c, qNew);
         // c grows and the q_k decay as their products converge: where that takes long (small
         // |z|, large orders) c would overflow, so c and the pair (q1, q2), which the
         // recurrence carries linearly, are rescaled by a power of two (exactly).
         if (Norm1(c) > kRescaleAbove) {
             c *= kRescale;
-            q1 /= kRescale;
-            q2 /= kRescale;
+            q1 = {q1.re / kRescale, q1.im / kRescale};
+            q2 = {q2.re / kRescale, q2.im / kRescale};
         }
-        b += 2.0;
+        b.re += 2.0;
         d = UnscaledReciprocal(b + Product(a, d));
-        delh = Product(Product(b, d) - 1.0, delh);
-        h += delh;
+        const P bd = Product(b, d);
+        delh = Product(P{bd.re - 1.0, bd.im}, delh);
+        h = h + delh;
         hModuli += Norm1(delh);
-        const C dels = Product(q, delh);
-        s += dels;
+        const P dels = Product(q, delh);
+        s = s + dels;
         sModuli += Norm1(dels);
-        if (Norm1(dels) < kFractionTolerance * Norm1(s)) {
-            converged = true;
-            break;
+        // Converged, or diverged (no use going on).
+        const D moduli = sModuli + hModuli;
+        const auto converged = Norm1(dels) < kFractionTolerance * Norm1(s);
+        const auto stop = decltype(converged)(converged | (moduli != moduli) |
+                                              (moduli == std::numeric_limits<double>::infinity()));
+        if (!Any(stop)) continue;
+        for (int lane = 0; lane < N; ++lane) {
+            if (done[lane] || !LaneOf(stop, lane)) continue;
+            done[lane] = true;
+            out[lane].ok = LaneOf(converged, lane);
+            hEnd[lane] = h.Lane(lane);
+            sEnd[lane] = s.Lane(lane);
+            hModuliEnd[lane] = LaneOf(hModuli, lane);
+            sModuliEnd[lane] = LaneOf(sModuli, lane);
         }
-        if (!std::isfinite(sModuli + hModuli)) break;  // diverged: no use going on
+        if constexpr (N == 1) {
+            break;
+        } else {
+            if (done[0] && done[1]) break;
+            // A lane that is done takes the other one's state and goes on alike: by itself it
+            // might run into an overflow that would raise a flag for nothing.
+            const int from = done[0] ? 1 : 0;
+            b = b.Broadcast(from), d = d.Broadcast(from), h = h.Broadcast(from);
+            delh = delh.Broadcast(from), q1 = q1.Broadcast(from), q2 = q2.Broadcast(from);
+            q = q.Broadcast(from), s = s.Broadcast(from);
+            hModuli = Broadcast(hModuli, from), sModuli = Broadcast(sModuli, from);
+        }
     }
-    if (!converged) return false;
-    cancellation.ratio = hModuli / Norm1(h);
-    cancellation.value = std::max(sModuli / Norm1(s), cancellation.ratio);
-    h = a1 * h;
-    // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
-    out.k = Divide(std::sqrt(kPi / (2.0 * z)) * std::exp(-z), s);
-    out.k1 = Divide(out.k * (mu + z + 0.5 - h), z);
-    return true;
+    for (int lane = 0; lane < N; ++lane) {
+        if (!out[lane].ok) continue;
+        SteedCancellation& cancellation = out[lane].cancellation;
+        cancellation.ratio = hModuliEnd[lane] / Norm1(hEnd[lane]);
+        cancellation.value = std::max(sModuliEnd[lane] / Norm1(sEnd[lane]), cancellation.ratio);
+        const C ah = a1 * hEnd[lane];
+        // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
+        KPair& pair = out[lane].pair;
+        pair.k = Divide(std::sqrt(kPi / (2.0 * z[lane])) * std::exp(-z[lane]), sEnd[lane]);
+        pair.k1 = Divide(pair.k * (mu + z[lane] + 0.5 - ah), z[lane]);
+    }
 }
 
-// SteedKAttempt, leaving the floating-point flags as they were when it fails: where CF2 does not
-// converge its recurrences may overflow, and a method tried and given up must not leave a fault
-// for the caller to see.
-bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
+// SteedKAttempt, leaving the floating-point flags as they were when an argument fails: where CF2
+// does not converge its recurrences may overflow, and a method tried and given up must not leave
+// a fault for the caller to see.
+template <class D, int N = kLaneCount<D>> void SteedKAt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
 {
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    if (SteedKAttempt(mu, z, out, cancellation)) return true;
-    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
-    return false;
+    SteedKAttempt<D>(mu, z, out);
+    for (const SteedResult& result : out)
+        if (!result.ok) std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+}
+
+thread_local KeptWithinEvaluation<SteedResult, 4> keptSteed;
+
+// CF2 at one argument (false when it does not converge there), kept within the evaluation.
+bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
+{
+    const SteedResult& result = keptSteed.Find(mu, z, [&] {
+        SteedResult one[1];
+        SteedKAt<double>(mu, {z}, one);
+        return one[0];
+    });
+    out = result.pair;
+    cancellation = result.cancellation;
+    return result.ok;
+}
+
+// CF2 at z and -z at once, kept for SteedK, where the connection formula is going to need K on
+// both sides; nothing when CF2 at z is already kept.
+void SteedKBothSides(const C& mu, const C& z)
+{
+    SteedResult opposite;
+    bool ran = false;
+    keptSteed.Find(mu, z, [&] {
+        SteedResult both[2];
+        SteedKAt<Lanes>(mu, {z, -z}, both);
+        opposite = both[1];
+        ran = true;
+        return both[0];
+    });
+    if (ran) keptSteed.Find(mu, -z, [&] { return opposite; });
 }
 
 // K_(mu+1)(z) / K_mu(z) alone from CF2: its continued fraction h, by the same steps as in
@@ -481,6 +650,9 @@ bool TemmeRegion(const C& mu, const C& z)
     return r <= kSeriesModulus || (std::fabs(mu.real()) <= 0.5 && r <= kTemmeNearAxisModulus &&
                                    std::fabs(z.real()) <= kTemmeNearAxisRealPart);
 }
+
+// The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.
+int ReducedOrderShift(const C& nu) { return static_cast<int>(std::floor(nu.real() + 0.5)); }
 
 // A run of K's recurrence K_(mu+k+1) = K_(mu+k-1) + 2(mu+k)/z K_(mu+k) (DLMF 10.29.1) from a
 // pair of values at two neighbouring orders, up or down one order at a time, with beside it the
@@ -714,7 +886,7 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
-    const int n = static_cast<int>(std::floor(nu.real() + 0.5));
+    const int n = ReducedOrderShift(nu);
     BestStart best;
     best.m = n;
     best.tried = std::uint32_t{1} << n;
@@ -774,35 +946,6 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     return best.magnification <= kMaxMagnification;
 }
 
-// Results within one public evaluation, kept per thread by the bits of order and argument: one
-// evaluation of I or K asks for the same K pair or the same series more than once (the Wronskian,
-// the reflection of the order and the continuation each need them). A kept result is the same
-// as one computed anew; each public evaluation starts with none (OneEvaluation), so that its
-// cost does not depend on the calls before it.
-template <class Value, std::size_t Size> class KeptWithinEvaluation {
-public:
-    // The value of compute() for (nu, z), from an earlier call of this evaluation if there was one.
-    template <class Compute> const Value& Find(const C& nu, const C& z, Compute compute)
-    {
-        const Key key{std::bit_cast<std::uint64_t>(nu.real()), std::bit_cast<std::uint64_t>(nu.imag()),
-                      std::bit_cast<std::uint64_t>(z.real()), std::bit_cast<std::uint64_t>(z.imag())};
-        for (std::size_t i = 0; i < used_; ++i)
-            if (keys_[i] == key) return values_[i];
-        Value value = compute();  // first, since it may look up other values
-        const std::size_t slot = used_ < Size ? used_++ : Size - 1;
-        keys_[slot] = key;
-        values_[slot] = std::move(value);
-        return values_[slot];
-    }
-    void Clear() { used_ = 0; }
-
-private:
-    using Key = std::array<std::uint64_t, 4>;
-    std::array<Key, Size> keys_{};
-    std::array<Value, Size> values_{};
-    std::size_t used_ = 0;
-};
-
 struct KResult {
     bool ok = false;
     KPair pair;
@@ -817,6 +960,7 @@ struct OneEvaluation {
     {
         keptKPairs.Clear();
         keptSeries.Clear();
+        keptSteed.Clear();
     }
     OneEvaluation(const OneEvaluation&) = delete;
     OneEvaluation& operator=(const OneEvaluation&) = delete;
@@ -1050,6 +1194,10 @@ KValues KAndDerivative(const C& a, const C& z, const KPair& pair)
     return {pair.k, Divide(a, z) * pair.k - pair.k1};
 }
 
+// Whether CF2 at -z converges well enough for the connection formula: where the phase of z is at
+// least atan(1/2) from the real axis (|Im z| >= Re z / 2).
+bool OppositeConverges(const C& z) { return 2.0 * std::fabs(z.imag()) >= z.real(); }
+
 // I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i) and its derivative, with -z taken as
 // z e^(-s pi i) on the principal branch; pair is K_a, K_(a+1) at z for a = +-nu, Re a >= 0.
 // Tried only where the phase of z is at least atan(1/2) from the real axis (|Im z| >= Re z / 2):
@@ -1057,7 +1205,7 @@ KValues KAndDerivative(const C& a, const C& z, const KPair& pair)
 // Wronskian and the reflection of the order do not cancel.
 bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out, double* size = nullptr)
 {
-    if (2.0 * std::fabs(z.imag()) < z.real()) return false;
+    if (!OppositeConverges(z)) return false;
     KPair opposite;
     if (!KOfRightHalf(a, -z, opposite)) return false;
     const KValues here = KAndDerivative(a, z, pair);
@@ -1076,6 +1224,14 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
 constexpr double kConnectionCancellation = 16.0;
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
 {
+    // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf)
+    // unless the Hankel expansion, the reflection of the series or Temme's series gives them.
+    const C mu = a - double(ReducedOrderShift(a));
+    const double r = std::abs(z);
+    if (OppositeConverges(z) &&
+        !(LargeImaginaryOrder(a) && (r >= HankelStart(a) || r <= ReflectionModulus(a))) &&
+        !TemmeRegion(mu, z) && !TemmeRegion(mu, -z))
+        SteedKBothSides(mu, z);
     KPair pair;
     double size = 0.0;
     return KOfRightHalf(a, z, pair) && ConnectionI(nu, a, z, pair, out, &size) &&
@@ -1227,7 +1383,9 @@ bool KAt(const C& nu, const C& z, C& out)
     const C zeta = -z;
     const double m = ContinuationSign(z);
     IValues i;
-    if (!KOfRightHalf(order, zeta, k) || !IOfRightHalf(order, zeta, i)) return false;
+    // I first: where it takes the connection formula, CF2 runs at zeta and -zeta at once, and K at
+    // zeta is then kept from it.
+    if (!IOfRightHalf(order, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
     out = CisPi(-m * order) * k.k - C(0.0, m * kPi) * i.i;
     return true;
 }

@@ -831,6 +831,8 @@ constexpr double kMaxMagnification = 1e4;
 // cancel by at most kReflectionCancellation of K (errors below about 1e-14).
 constexpr double kReflectionLimit = 30.0;
 constexpr long double kReflectionCancellation = 1e5L;
+// Up to this far past ReflectionModulus the reflection is tried before CF2.
+constexpr double kReflectionBand = 4.0;
 // From the reduced order (m = n, |Re mu| <= 1/2, where CF2 does not cancel) the magnification
 // tracks the error well, and the recurrence is accepted up to this magnification on either side
 // of the imaginary axis (measured errors against Arb below 1.5e-14 up to it, 1e-13 at 1000).
@@ -886,6 +888,11 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
+    // Just past it CF2 converges slowly and the recurrence from mu is unstable, while the
+    // reflection's terms still cancel by less than kReflectionCancellation nearly everywhere.
+    if (large && std::abs(z) <= ReflectionModulus(nu) + kReflectionBand &&
+        KByReflection(nu, z, out, kReflectionCancellation))
+        return true;
     const int n = ReducedOrderShift(nu);
     BestStart best;
     best.m = n;

@@ -7,6 +7,7 @@
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
 // - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
+//   near the imaginary axis K of |Im nu| <= 2 directly from CF2 there, where it converges;
 // - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
 //   (DLMF 10.27.2, 10.27.4), or, for complex orders where its terms cancel (near the imaginary
 //   axis), the connection formula I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i)
@@ -16,19 +17,22 @@
 //   terms shows no cancellation beyond a factor 64;
 // - elsewhere I and I': the continued fraction CF1 for I_(nu+1)/I_nu and the Wronskian
 //   I_nu K_(nu+1) + I_(nu+1) K_nu = 1/z (DLMF 10.33.1, 10.28.2; Steed's method as in
-//   Press et al., Numerical Recipes, 2nd ed., section 6.7, bessik);
+//   Press et al., Numerical Recipes, 2nd ed., section 6.7, bessik), or the connection formula
+//   first where the Wronskian or the reflection of the order is predicted to cancel (with CF2
+//   at z and -z run at once);
 // - K everywhere on Re z >= 0: K_mu and K_(mu+1) for the order mu = nu - n with |Re mu| <= 1/2,
 //   by Temme's series at |z| <= 2 and up to 3 near the imaginary axis (N. M. Temme, J. Comput.
 //   Phys. 19 (1975) 324) or Steed's continued fraction CF2 above (Thompson and Barnett, Comput.
 //   Phys. Commun. 47 (1987) 245), then the forward recurrence K_(mu+j+1) = K_(mu+j-1) +
 //   2(mu+j)/z K_(mu+j), stable for K where K dominates (DLMF 10.29.1);
 // - orders with |Im nu| > 2: the section "Orders with a large imaginary part" below (the series
-//   of any order in long double, K by the reflection of two such series, I from K by the
-//   Wronskian, the reflection of the order or the connection formula DLMF 10.34.2, K by its
-//   Hankel expansion DLMF 10.40.2 from 20 + |nu|^2/8 on); where K decays against the other
-//   solutions of its recurrence (near the imaginary axis, at the larger real orders) CF2 starts
-//   at an order between mu and nu chosen by the error's magnification on the way (CF2's
-//   cancellation times the recurrence's growth), as in the section "K of order mu" below.
+//   of any order in long double, K by the reflection of two such series (up to |z| = |Im nu| +
+//   4 at least), I from K by the Wronskian, the reflection of the order or the connection
+//   formula DLMF 10.34.2, K by its Hankel expansion DLMF 10.40.2 from 20 + |nu|^2/8 on); where
+//   K decays against the other solutions of its recurrence (near the imaginary axis, at the
+//   larger real orders) CF2 starts at an order between mu and nu chosen by the error's
+//   magnification on the way (CF2's cancellation times the recurrence's growth), as in the
+//   section "K of order mu" below.
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
 // are formed in long double so that their large exponents (up to a few hundred) lose nothing.

@@ -21,10 +21,10 @@
 //   first where the Wronskian or the reflection of the order is predicted to cancel (with CF2
 //   at z and -z run at once);
 // - K everywhere on Re z >= 0: K_mu and K_(mu+1) for the order mu = nu - n with |Re mu| <= 1/2,
-//   by Temme's series at |z| <= 2 and up to 3 near the imaginary axis (N. M. Temme, J. Comput.
-//   Phys. 19 (1975) 324) or Steed's continued fraction CF2 above (Thompson and Barnett, Comput.
-//   Phys. Commun. 47 (1987) 245), then the forward recurrence K_(mu+j+1) = K_(mu+j-1) +
-//   2(mu+j)/z K_(mu+j), stable for K where K dominates (DLMF 10.29.1);
+//   by Temme's series at |z| <= 2 and up to 3 or 4 near the imaginary axis (N. M. Temme,
+//   J. Comput. Phys. 19 (1975) 324) or Steed's continued fraction CF2 above (Thompson and
+//   Barnett, Comput. Phys. Commun. 47 (1987) 245), then the forward recurrence K_(mu+j+1) =
+//   K_(mu+j-1) + 2(mu+j)/z K_(mu+j), stable for K where K dominates (DLMF 10.29.1);
 // - orders with |Im nu| > 2: the section "Orders with a large imaginary part" below (the series
 //   of any order in long double, K by the reflection of two such series (up to |z| = |Im nu| +
 //   4 at least), I from K by the Wronskian, the reflection of the order or the connection
@@ -643,16 +643,21 @@ struct LongSeries {
 };
 
 // Temme's series is used at |z| <= 2 and, for |Re mu| <= 1/2, up to |z| = 3 near the imaginary
-// axis (Re z <= 3/2): there CF2 converges slowly or not at all just past |z| = 2 (at |Im mu| near
-// 2 and the phase near pi/2), while the series' terms cancel by no more than about e^(2 Re z),
-// leaving errors below 1e-14 (checked against Arb).
+// axis (Re z <= 3/2), up to 4 where |Im mu| <= 1: there CF2 converges slowly or not at all just
+// past |z| = 2 (at |Im mu| near 2 and the phase near pi/2) and takes some 100 steps up to 4,
+// while the series' terms cancel by no more than about e^(2 Re z), leaving errors below 1e-14
+// (checked against Arb; at |Im mu| near 2 they reach 1e-13 by |z| = 3.5).
 constexpr double kTemmeNearAxisModulus = 3.0;
 constexpr double kTemmeNearAxisRealPart = 1.5;
+constexpr double kTemmeSmallImaginaryModulus = 4.0;
+constexpr double kTemmeSmallImaginaryPart = 1.0;
 bool TemmeRegion(const C& mu, const C& z)
 {
     const double r = std::abs(z);
-    return r <= kSeriesModulus || (std::fabs(mu.real()) <= 0.5 && r <= kTemmeNearAxisModulus &&
-                                   std::fabs(z.real()) <= kTemmeNearAxisRealPart);
+    if (r <= kSeriesModulus) return true;
+    if (std::fabs(mu.real()) > 0.5 || std::fabs(z.real()) > kTemmeNearAxisRealPart) return false;
+    return r <= (std::fabs(mu.imag()) <= kTemmeSmallImaginaryPart ? kTemmeSmallImaginaryModulus
+                                                                  : kTemmeNearAxisModulus);
 }
 
 // The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.

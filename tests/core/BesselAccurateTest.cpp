@@ -68,12 +68,12 @@ struct Region {
 
 const Region kRegions[] = {
     {"|z| <= 2", 400, [](Rng& rng) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
-    // Just past the power series and Temme's series, where CF2 converges slowly near the
-    // imaginary axis.
-    {"2 < |z| < 3, near the imaginary axis", 300,
+    // Just past the power series, where CF2 converges slowly near the imaginary axis and Temme's
+    // series takes over up to |z| = 3, or 4 for |Im nu| <= 1.
+    {"2 < |z| < 4, near the imaginary axis", 400,
      [](Rng& rng) {
          const double phase = kPi / 2 + Uniform(rng, -0.6, 0.6);
-         return Polar(Uniform(rng, 2.0, 3.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
+         return Polar(Uniform(rng, 2.0, 4.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
     {"2 < |z| < 80, |Im z| <= 3", 400,
      [](Rng& rng) {

@@ -424,16 +424,10 @@ template <class D> struct Parts {
 
     static Parts Of(const C* values)
     {
-        Parts x;
-        for (int lane = 0; lane < kLaneCount<D>; ++lane) {
-            if constexpr (kLaneCount<D> == 1) {
-                x = {values[0].real(), values[0].imag()};
-            } else {
-                x.re[lane] = values[lane].real();
-                x.im[lane] = values[lane].imag();
-            }
-        }
-        return x;
+        if constexpr (kLaneCount<D> == 1)
+            return {values[0].real(), values[0].imag()};
+        else
+            return {Lanes{values[0].real(), values[1].real()}, Lanes{values[0].imag(), values[1].imag()}};
     }
     static Parts All(const C& value) { return {D{} + value.real(), D{} + value.imag()}; }
     C Lane(int lane) const { return {LaneOf(re, lane), LaneOf(im, lane)}; }
@@ -885,6 +879,13 @@ int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
     return 0;
 }
 
+// Whether ComputeKOfRightHalf tries K of a large imaginary order at |z| = r by the Hankel
+// expansion or the reflection of the series before CF2 at the reduced order (its first steps).
+bool KBySeriesFirst(const C& nu, double r)
+{
+    return LargeImaginaryOrder(nu) && (r >= HankelStart(nu) || r <= ReflectionModulus(nu) + kReflectionBand);
+}
+
 // K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order
 // reduced to |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel
 // expansion, the reflection of the series at small |z|, or a way of running the recurrence that
@@ -1243,10 +1244,8 @@ bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
     // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf)
     // unless the Hankel expansion, the reflection of the series or Temme's series gives them.
     const C mu = a - double(ReducedOrderShift(a));
-    const double r = std::abs(z);
-    if (OppositeConverges(z) &&
-        !(LargeImaginaryOrder(a) && (r >= HankelStart(a) || r <= ReflectionModulus(a))) &&
-        !TemmeRegion(mu, z) && !TemmeRegion(mu, -z))
+    if (OppositeConverges(z) && !KBySeriesFirst(a, std::abs(z)) && !TemmeRegion(mu, z) &&
+        !TemmeRegion(mu, -z))
         SteedKBothSides(mu, z);
     KPair pair;
     double size = 0.0;

@@ -309,13 +309,6 @@ TemmeGammasC TemmeGammasOf(const C& mu)
     return g;
 }
 
-// x / sinh-like ratios that tend to 1 at 0: sinh(e)/e and (pi mu)/sin(pi mu).
-C SinhOverArgument(const C& e)
-{
-    if (std::abs(e) < 1e-4) return 1.0 + e * e / 6.0;
-    return std::sinh(e) / e;
-}
-
 // K_mu(z), K_(mu+1)(z) for |z| <= 2 by Temme's series (Numerical Recipes, bessik):
 // K_mu = sum_k c_k f_k, K_(mu+1) = (2/z) sum_k c_k (p_k - k f_k), c_k = (z^2/4)^k / k!.
 KPair TemmeK(const C& mu, const C& z)
@@ -324,11 +317,12 @@ KPair TemmeK(const C& mu, const C& z)
     constexpr double kTolerance = 1e-17;
     const C halfZ = 0.5 * z;
     const C piMu = kPi * mu;
-    const C fact = std::abs(piMu) < 1e-4 ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
+    // (pi mu)/sin(pi mu), by its Taylor series near 0 (as detail::SinhOverArgument).
+    const C fact = std::abs(piMu) < detail::kSmallRatio ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
     const C d = -std::log(halfZ);
     const C e = mu * d;
     const TemmeGammasC g = TemmeGammasOf(mu);
-    C f = fact * (g.gamma1 * std::cosh(e) + g.gamma2 * SinhOverArgument(e) * d);
+    C f = fact * (g.gamma1 * std::cosh(e) + g.gamma2 * detail::SinhOverArgument(e) * d);
     C sum = f;
     const C expE = std::exp(e);  // (z/2)^-mu
     C p = Divide(0.5 * expE, g.plus);  // Gamma(1 + mu) (z/2)^-mu / 2

@@ -167,13 +167,8 @@ void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
 
 // --- Y at small x ---------------------------------------------------------------------------
 
-// sin(e)/e-like ratios that tend to 1 at 0, by their Taylor series where the quotient would
-// lose digits (the next term is below 1e-18 there).
-constexpr double kSmallRatio = 1e-4;
-double SinhOverArgument(double e)
-{
-    return std::fabs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : std::sinh(e) / e;
-}
+// sin(e)/e-like ratios that tend to 1 at 0, by their Taylor series below kSmallRatio
+// (core/TemmeGammas.h, beside SinhOverArgument).
 double ArgumentOverSin(double e) { return std::fabs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : e / std::sin(e); }
 double SinOverArgument(double e) { return std::fabs(e) < kSmallRatio ? 1.0 - e * e / 6.0 : std::sin(e) / e; }
 

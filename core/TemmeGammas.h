@@ -2,6 +2,7 @@
 // The combinations of Gamma functions that Temme's series for K and Y need, by the Taylor series
 // of 1/Gamma(1 + x), for a real or complex order mu with |mu| <= 1/2. Internal to the core
 // library.
+#include <cmath>
 #include <complex>
 
 namespace trelok::detail {
@@ -62,6 +63,18 @@ template <class T> TemmeGammas<T> TemmeGammasByTaylor(const T& mu)
         odd = odd * mu2 + kReciprocalGamma[m + 1];
     }
     return {even + mu * odd, even - mu * odd, -odd, even};
+}
+
+// sin(e)/e-like ratios that tend to 1 at 0 are taken by their Taylor series below this |e|,
+// where the quotient would lose digits (the next term is below 1e-18 there).
+inline constexpr double kSmallRatio = 1e-4;
+
+// sinh(e)/e of Temme's f_0, for a real or complex e.
+template <class T> T SinhOverArgument(const T& e)
+{
+    using std::abs;
+    using std::sinh;
+    return abs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : sinh(e) / e;
 }
 
 }  // namespace trelok::detail

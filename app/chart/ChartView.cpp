@@ -367,14 +367,7 @@ QImage ChartView::picture(double scale)
     return image;
 }
 
-void ChartView::savePng(const QString& fileName, double scale)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture(scale).save(&buffer, "PNG");
-    WriteWholeFile(fileName, bytes);
-}
+void ChartView::savePng(const QString& fileName, double scale) { WritePngFile(fileName, picture(scale)); }
 
 void ChartView::saveSvg(const QString& fileName)
 {

@@ -4,6 +4,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -91,6 +92,15 @@ void WriteWholeFile(const QString& fileName, const QByteArray& bytes)
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileCreateError(fileName);
+}
+
+void WritePngFile(const QString& fileName, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    WriteWholeFile(fileName, bytes);
 }
 
 }  // namespace trelok

@@ -1,6 +1,7 @@
 #pragma once
 // Asking where to save a file, and writing it, the same way for every chart and picture.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -35,5 +36,8 @@ void SaveWithDialog(QWidget* parent, const QString& caption, const QString& base
 // Writes the bytes beside the target and renames them over it, so that a failed save leaves
 // nothing half-written; FileCreateError when the file cannot be created or written.
 void WriteWholeFile(const QString& fileName, const QByteArray& bytes);
+
+// The image as a PNG file, written whole (WriteWholeFile).
+void WritePngFile(const QString& fileName, const QImage& image);
 
 }  // namespace trelok

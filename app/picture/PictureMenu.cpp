@@ -1,10 +1,8 @@
 #include "app/picture/PictureMenu.h"
 
-#include "app/files/FileCreateError.h"
 #include "app/files/SaveFileDialog.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QMenu>
 #include <QWidget>
@@ -39,15 +37,7 @@ void PictureMenu::savePng()
     if (picture.isNull()) return;
     SaveWithDialog(
         &widget_, QStringLiteral("Zapisz jako PNG"), QStringLiteral("obraz"), QStringLiteral("png"),
-        askFileName_,
-        [&](const QString& fileName) {
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
-            WriteWholeFile(fileName, bytes);
-        },
-        reportFailure_);
+        askFileName_, [&](const QString& fileName) { WritePngFile(fileName, picture); }, reportFailure_);
 }
 
 void PictureMenu::copyPicture()

@@ -22,16 +22,14 @@
 #include "core/BesselRealAxis.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <numbers>
 
 #include "core/BesselRegions.h"
 #include "core/GammaAccurate.h"
 #include "core/HankelSums.h"
+#include "core/KeptPerOrder.h"
 #include "core/TemmeGammas.h"
 
 namespace trelok::detail {
@@ -52,9 +50,6 @@ constexpr double kTiny = 1e-300;
 // --- Constants of an order, kept per thread -------------------------------------------------
 
 struct OrderConstants {
-    // The order's bits (an order of either zero's sign is a separate entry, so that the signs
-    // of zero results never depend on what was kept); all ones, a NaN, marks an empty entry.
-    std::uint64_t key = ~std::uint64_t{0};
     double reciprocalGamma = 0.0;  // 1/Gamma(a + 1), a = |nu|
     int temmeSteps = 0;  // n = floor(a + 1/2), the forward steps from mu = a - n to a
     double mu = 0.0;
@@ -64,16 +59,6 @@ struct OrderConstants {
     double cosHalf = 0.0, sinHalf = 0.0;  // of nu pi/2
 };
 
-// The family plot evaluates up to eight orders in turn, the zero scan one or two.
-constexpr std::size_t kKeptOrders = 16;
-
-struct OrderCache {
-    std::array<OrderConstants, kKeptOrders> entries{};
-    std::size_t next = 0;
-};
-
-thread_local OrderCache orderCache;
-
 void SinCosPiOf(long double x, double& s, double& c)
 {
     long double sl, cl;
@@ -82,8 +67,9 @@ void SinCosPiOf(long double x, double& s, double& c)
     c = static_cast<double>(cl);
 }
 
-void Compute(double nu, OrderConstants& e)
+OrderConstants ConstantsAnew(double nu)
 {
+    OrderConstants e;
     const double a = std::fabs(nu);
     e.reciprocalGamma = static_cast<double>(ReciprocalGammaLong(LongComplex(a + 1.0L, 0.0L)).real());
     e.temmeSteps = static_cast<int>(a + 0.5);
@@ -92,20 +78,13 @@ void Compute(double nu, OrderConstants& e)
     SinCosPiOf(a, e.sinNuPi, e.cosNuPi);
     SinCosPiOf((2.0L * nu + 1.0L) / 4.0L, e.sinPhase, e.cosPhase);
     SinCosPiOf(0.5L * nu, e.sinHalf, e.cosHalf);
-}
-
-const OrderConstants& ConstantsOf(double nu)
-{
-    const std::uint64_t key = std::bit_cast<std::uint64_t>(nu);
-    OrderCache& cache = orderCache;
-    for (const OrderConstants& e : cache.entries)
-        if (e.key == key) return e;
-    OrderConstants& e = cache.entries[cache.next];
-    cache.next = (cache.next + 1) % kKeptOrders;
-    Compute(nu, e);
-    e.key = key;
     return e;
 }
+
+// The family plot evaluates up to eight orders in turn, the zero scan one or two.
+thread_local KeptPerOrder<double, OrderConstants, kKeptOrders> keptConstants;
+
+const OrderConstants& ConstantsOf(double nu) { return keptConstants.Find(nu, ConstantsAnew); }
 
 // --- Large argument -------------------------------------------------------------------------
 

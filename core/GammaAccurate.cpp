@@ -1,11 +1,10 @@
 #include "core/GammaAccurate.h"
 
-#include <array>
-#include <bit>
 #include <cfenv>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
+
+#include "core/KeptPerOrder.h"
 
 namespace trelok {
 
@@ -74,47 +73,29 @@ LongComplex ReciprocalGammaLong(const LongComplex& z)
 
 namespace {
 
-// One kept function value per order: its parts' bits (all ones, a NaN, marks an empty entry;
-// orders with zeros of either sign are separate entries, so that no sign depends on what was
-// kept) and the value. A few entries, since the family plot evaluates up to eight orders in turn
-// and the reflection of the series two.
-struct KeptValue {
-    std::uint64_t re = ~std::uint64_t{0}, im = ~std::uint64_t{0};
-    LongComplex value;
-};
+// 1/Gamma and ln Gamma of nu + 1.
+LongComplex LogGammaOfOrderPlusOneAnew(const std::complex<double>& nu)
+{
+    return LogGammaRightHalf(LongComplex(nu.real(), nu.imag()) + 1.0L);
+}
+LongComplex ReciprocalGammaOfOrderPlusOneAnew(const std::complex<double>& nu)
+{
+    return ReciprocalGammaLong(LongComplex(nu.real(), nu.imag()) + 1.0L);
+}
 
-constexpr std::size_t kKeptOrders = 16;
-
-struct KeptValues {
-    std::array<KeptValue, kKeptOrders> entries{};
-    std::size_t next = 0;
-
-    template <class Compute> LongComplex Find(const std::complex<double>& nu, Compute compute)
-    {
-        const std::uint64_t re = std::bit_cast<std::uint64_t>(nu.real());
-        const std::uint64_t im = std::bit_cast<std::uint64_t>(nu.imag());
-        for (const KeptValue& e : entries)
-            if (e.re == re && e.im == im) return e.value;
-        KeptValue& e = entries[next];
-        next = (next + 1) % kKeptOrders;
-        e = {re, im, compute(LongComplex(nu.real(), nu.imag()) + 1.0L)};
-        return e.value;
-    }
-};
-
-thread_local KeptValues keptLogGamma;
-thread_local KeptValues keptReciprocalGamma;
+thread_local KeptPerOrder<std::complex<double>, LongComplex, kKeptOrders> keptLogGamma;
+thread_local KeptPerOrder<std::complex<double>, LongComplex, kKeptOrders> keptReciprocalGamma;
 
 }  // namespace
 
 LongComplex LogGammaOfOrderPlusOne(const std::complex<double>& nu)
 {
-    return keptLogGamma.Find(nu, LogGammaRightHalf);
+    return keptLogGamma.Find(nu, LogGammaOfOrderPlusOneAnew);
 }
 
 LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu)
 {
-    return keptReciprocalGamma.Find(nu, ReciprocalGammaLong);
+    return keptReciprocalGamma.Find(nu, ReciprocalGammaOfOrderPlusOneAnew);
 }
 
 }  // namespace detail

@@ -1367,6 +1367,11 @@ bool IValuesAt(const C& nu, const C& z, IValues& out)
     return true;
 }
 
+// The continuation's two terms may add up to at most this many times K (a loss of three digits
+// of the 1e-16 level); a point where they cancel more is a fault, not an inaccurate value. With
+// the order chosen below and CF2 tried first near the imaginary axis no such point is known.
+constexpr double kContinuationCancellation = 1e3;
+
 // K_nu(z) anywhere but 0: K_nu = K_-nu (DLMF 10.27.3), and on Re z < 0
 // K_nu(zeta e^(m pi i)) = e^(-m nu pi i) K_nu(zeta) - m pi i I_nu(zeta) (DLMF 10.34.2).
 bool KAt(const C& nu, const C& z, C& out)
@@ -1389,14 +1394,26 @@ bool KAt(const C& nu, const C& z, C& out)
         out = k.k;
         return true;
     }
+    // For large imaginary orders CF2 and the recurrence's checks are tried at z itself (they
+    // reject what they cannot give accurately): the continuation's terms cancel there by up to
+    // e^(pi |Im nu|).
+    if (LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) && KOfRightHalf(order, z, k)) {
+        out = k.k;
+        return true;
+    }
     const C zeta = -z;
     const double m = ContinuationSign(z);
+    // K_nu = K_-nu: of the two orders +-nu the one whose factor e^(-m nu pi i) is at most 1 in
+    // modulus (m Im nu <= 0), so that the K term does not swamp the result.
+    const C a = m * order.imag() > 0 ? -order : order;
     IValues i;
     // I first: where it takes the connection formula, CF2 runs at zeta and -zeta at once, and K at
     // zeta is then kept from it.
-    if (!IOfRightHalf(order, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
-    out = CisPi(-m * order) * k.k - C(0.0, m * kPi) * i.i;
-    return true;
+    if (!IOfRightHalf(a, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
+    const C first = CisPi(-m * a) * k.k;
+    const C second = C(0.0, m * kPi) * i.i;
+    out = first - second;
+    return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
 }
 
 // I_nu(0) and I'_nu(0) where they are finite: I_0(0) = 1; I_nu(0) = 0 for Re nu > 0 and the

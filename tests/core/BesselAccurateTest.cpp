@@ -100,6 +100,15 @@ const Region kRegions[] = {
          const double phase = kPi / 2 + Uniform(rng, -0.35, 0.35);
          return Polar(Uniform(rng, 14.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
+    // Just left of the imaginary axis, where K's continuation from the right half plane adds two
+    // terms up to e^(pi |Im nu|) larger than K itself: Re z from -1e-9 |z| to -0.3 |z|.
+    {"just left of the imaginary axis", 500,
+     [](Rng& rng) {
+         const double r = LogUniform(rng, 1e-3, 1000.0);
+         const double re = -r * LogUniform(rng, 1e-9, 0.3);
+         const double im = std::sqrt(r * r - re * re);
+         return Complex(re, Uniform(rng, 0, 1) < 0.5 ? im : -im);
+     }},
     {"80 <= |z| <= 1000", 400,
      [](Rng& rng) {
          for (;;) {
@@ -131,16 +140,13 @@ double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
     return Abs(di) + ITerm(nu, z, true) / kPi;
 }
 // K is recessive on the right half plane and has no zeros there for real orders; on the left
-// half plane it is e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z) with m the sign of Im z (DLMF
-// 10.34.2), whose terms' moduli (or, for real orders, pi |I_nu(z)|) it takes as its envelope.
+// half plane it oscillates with I_nu(z) (K_nu(z) = e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z), m the
+// sign of Im z, DLMF 10.34.2), and its envelope is |K| + pi |I_nu(z)|: the same size on both
+// sides of the imaginary axis, however large the continuation's own terms are.
 double KScale(const Complex& nu, const Complex& z, const Complex& k)
 {
     if (z.re >= 0) return Abs(k);
-    const double m = std::signbit(z.im) ? -1.0 : 1.0;
-    const Complex zeta(-z.re, -z.im);
-    const double terms = std::exp(-m * kPi * nu.im) * Abs(ArbValue(ArbFunction::K, nu, zeta)) +
-                         kPi * Abs(ArbValue(ArbFunction::I, nu, zeta));
-    return std::max(Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z)), terms);
+    return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
 }
 // Where K of a large imaginary order oscillates (|z| below about |Im nu|, right half plane) it is
 // pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4), and near its zeros the moduli of these terms
@@ -286,6 +292,28 @@ TEST(AccurateBessel, LargeImaginaryOrdersAtTheEdgesOfTheirMethods)
         }
     }
     std::printf("[ accuracy ] edges of the methods at large imaginary orders: max %.1e\n", worst);
+}
+
+// K of large imaginary orders just left of the imaginary axis, where the continuation's two terms
+// are up to e^(pi |Im nu|) larger than K: measured against its envelope |K| + pi |I|.
+TEST(AccurateBessel, KJustLeftOfTheImaginaryAxis)
+{
+    const Sample cases[] = {
+        {{0.5, -10.0}, {-1e-6, -50.0}},
+        {{0.5, 10.0}, {-1e-6, -50.0}},
+        {{11.24411108506671, 9.854305399942803}, {-0.041049329720419137, 233.364883061899}},
+        {{0.13976868542654586, 9.720859242925215}, {-1.0944049238737317e-05, 0.019784049704560828}},
+        {{4.1733769442427331, 7.3235411027355459}, {-0.000804990903440506, 107.2077815015617}},
+        {{-20.0, -10.0}, {-1e-9, 5.0}},
+        {{20.0, 2.5}, {-30.0, -100.0}},
+    };
+    for (const Sample& s : cases) {
+        const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
+        const Complex reference = ArbValue(ArbFunction::K, s.nu, s.z);
+        EXPECT_LE(Distance(checked.value, reference, KScale(s.nu, s.z, reference)), kAccuracy)
+            << "K nu=" << Show(s.nu) << " z=" << Show(s.z) << ": got " << Show(checked.value) << ", Arb "
+            << Show(reference) << ", fault '" << checked.fault << "'";
+    }
 }
 
 // The arguments the Bessel page evaluates: J_n(x), I_n(ix), K_n(ix), I'_n(ix), I_n(x + ix),

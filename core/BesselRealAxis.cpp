@@ -44,6 +44,9 @@ constexpr double kTemmeArgument = 2.0;
 constexpr double kSeriesTolerance = 1e-17;
 // More terms than any series needs in its region (at most about 25).
 constexpr int kMaxSeriesTerms = 200;
+// Below this argument the power series' second term is all that is left of its tail, and its
+// factor x^2/4 would fall below the normal range of doubles.
+constexpr double kTinyArgument = 1e-150;
 // Guards of the modified Lentz method against a zero denominator.
 constexpr double kTiny = 1e-300;
 
@@ -124,6 +127,13 @@ bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& ou
 void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
 {
     double t = std::pow(0.5 * x, a) * reciprocalGamma;
+    if (x < kTinyArgument) {
+        // x^2/4 is below the normal range: the two first terms, with the second's x^2 taken
+        // into x/4, J' = t_0 (a/x - (a + 2) x / (4 (a + 1))).
+        out.j = t;
+        out.dj = t * (a / x - (a + 2.0) * (0.25 * x) / (a + 1.0));
+        return;
+    }
     const double q = -0.25 * x * x;
     double sum = t;
     double derivativeSum = a * t;

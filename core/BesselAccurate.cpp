@@ -274,9 +274,9 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
     constexpr int kMaxTerms = 1000;
     constexpr double kTolerance = 1e-17;
     // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double.
-    const LongComplex logHalfZ = std::log(Widen(z) * 0.5L);
+    const LongComplex logHalfZ = detail::LogLong(Widen(z) * 0.5L);
     const LongComplex nuLong = Widen(nu);
-    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
+    C t = Narrow(detail::ExpLong(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
     if (Norm1(z) < kTinySeriesArgument) {
         // z^2/4 is below the normal range: the two first terms, with the second's z^2 taken into
         // z/4, I' = t_0 (nu/z + (nu + 2) z / (4 (nu + 1))); the second is left out of I (relative
@@ -1103,20 +1103,12 @@ constexpr double kReflectionSumCancellation = 1.5;
 // forward recurrence take over, or up to kReflectionLimit the reflection while it does not cancel.
 double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag())); }
 
-// w^nu = e^(nu ln w) on the principal branch, in long double: the real and imaginary parts of
-// nu ln w by hand, and the sine and cosine of the imaginary part through sin(pi x), cos(pi x),
-// which reduce it by whole multiples of pi exactly (the library's long double sine reduces any
-// argument past pi/4 by its multiple-precision method, and costs as much as the series' terms).
+// w^nu = e^(nu ln w) on the principal branch, in long double, the product nu ln w by hand.
 LongComplex PrincipalPower(const LongComplex& w, const LongComplex& nu)
 {
-    const long double logModulus = 0.5L * std::log(std::norm(w));
-    const long double phase = std::atan2(w.imag(), w.real());
-    const long double re = nu.real() * logModulus - nu.imag() * phase;
-    const long double im = nu.real() * phase + nu.imag() * logModulus;
-    long double s, c;
-    detail::SinCosPi(im / std::numbers::pi_v<long double>, s, c);
-    const long double modulus = std::exp(re);
-    return {modulus * c, modulus * s};
+    const LongComplex logW = detail::LogLong(w);
+    return detail::ExpLong({nu.real() * logW.real() - nu.imag() * logW.imag(),
+                            nu.real() * logW.imag() + nu.imag() * logW.real()});
 }
 
 LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
@@ -1466,6 +1458,13 @@ bool IValuesAtZero(const C& nu, IValues& out)
 
 // A real order at a point of the imaginary axis other than 0, where I, I' and K follow from J
 // and Y of the real argument |Im z| (core/BesselRealAxis.h).
+// Where K of a real order at a positive argument is taken in real arithmetic: up to kRealKLimit,
+// by the same methods as the complex path's (Temme's series or CF2 and the forward recurrence).
+bool RealOrderOnRealAxis(const Complex& nu, const Complex& z)
+{
+    return nu.im == 0 && z.im == 0 && z.re > 0 && z.re <= detail::kRealKLimit;
+}
+
 bool RealOrderOnImaginaryAxis(const Complex& nu, const Complex& z)
 {
     return nu.im == 0 && z.re == 0 && z.im != 0;
@@ -1566,6 +1565,10 @@ Complex AccurateBesselK(const Complex& nu, const Complex& z)
         const OneEvaluation evaluation;
         C k;
         if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
+        if (RealOrderOnRealAxis(nu, z)) {
+            double value, next;
+            return detail::RealBesselK(nu.re, z.re, value, next) ? Complex(value, 0.0) : Fault();
+        }
         if (!KAt(ToStd(nu), ToStd(z), k)) return Fault();
         // A real order at a positive argument gives a real value.
         if (nu.im == 0 && z.im == 0 && z.re > 0) k.imag(0.0);

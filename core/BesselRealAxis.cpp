@@ -363,6 +363,80 @@ bool SteedJY(double a, double x, RealBesselValues& out)
     return true;
 }
 
+// --- K of a real order -----------------------------------------------------------------------
+
+// K_mu(x) and K_(mu+1)(x) for |mu| <= 1/2, 0 < x <= 2 by Temme's series (N. M. Temme, J. Comput.
+// Phys. 19 (1975) 324; Numerical Recipes, 2nd ed., section 6.7, bessik): K_mu = sum_k c_k f_k,
+// K_(mu+1) = (2/x) sum_k c_k (p_k - k f_k), c_k = (x^2/4)^k / k!.
+void TemmeK(double mu, double x, const TemmeGammas<double>& g, double& k, double& k1)
+{
+    const double halfX = 0.5 * x;
+    const double d = -std::log(halfX);
+    const double e = mu * d;
+    double f = ArgumentOverSin(kPi * mu) * (g.gamma1 * std::cosh(e) + g.gamma2 * SinhOverArgument(e) * d);
+    const double expE = std::exp(e);  // (x/2)^-mu
+    double p = 0.5 * expE / g.plus;  // Gamma(1 + mu) (x/2)^-mu / 2
+    double q = 0.5 / (expE * g.minus);  // Gamma(1 - mu) (x/2)^mu / 2
+    double c = 1.0;
+    const double quarterX2 = halfX * halfX;
+    const double mu2 = mu * mu;
+    double sum = f;
+    double sum1 = p;
+    for (int i = 1; i < kMaxSeriesTerms; ++i) {
+        f = (i * f + p + q) / (i * double(i) - mu2);
+        c *= quarterX2 / i;
+        p /= i - mu;
+        q /= i + mu;
+        const double term = c * f;
+        const double term1 = c * (p - i * f);
+        sum += term;
+        sum1 += term1;
+        if (std::fabs(term) <= kSeriesTolerance * std::fabs(sum) &&
+            std::fabs(term1) <= kSeriesTolerance * std::fabs(sum1))
+            break;
+    }
+    k = sum;
+    k1 = sum1 / halfX;
+}
+
+// K_mu(x) and K_(mu+1)(x) for |mu| <= 1/2, x > 2 by Steed's continued fraction CF2 (Thompson and
+// Barnett, Comput. Phys. Commun. 47 (1987) 245; Numerical Recipes, bessik), which converges in
+// about 10 + 40/x steps. False when it does not converge.
+bool SteedK(double mu, double x, double& k, double& k1)
+{
+    const double a1 = 0.25 - mu * mu;
+    double b = 2.0 * (1.0 + x);
+    double d = 1.0 / b;
+    double h = d;
+    double delh = d;
+    double q1 = 0.0;
+    double q2 = 1.0;
+    double q = a1;
+    double c = a1;
+    double a = -a1;
+    double s = 1.0 + q * delh;
+    for (int i = 1; i < kMaxFractionSteps; ++i) {
+        a -= 2 * i;
+        c = -a * c / (i + 1.0);
+        const double qNext = (q1 - b * q2) / a;
+        q1 = q2;
+        q2 = qNext;
+        q += c * qNext;
+        b += 2.0;
+        d = 1.0 / (b + a * d);
+        delh = (b * d - 1.0) * delh;
+        h += delh;
+        const double dels = q * delh;
+        s += dels;
+        if (std::fabs(dels) < kFractionTolerance * std::fabs(s)) {
+            k = std::sqrt(kPi / (2.0 * x)) * std::exp(-x) / s;
+            k1 = k * (mu + x + 0.5 - a1 * h) / x;
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- Non-negative orders below the Hankel expansions -----------------------------------------
 
 bool NonNegativeOrder(double a, double x, bool withY, const OrderConstants& c, RealBesselValues& out)
@@ -409,6 +483,29 @@ bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out)
         out.y = Combine(c.sinNuPi, v.j, c.cosNuPi, v.y);
         out.dy = Combine(c.sinNuPi, v.dj, c.cosNuPi, v.dy);
     }
+    return true;
+}
+
+bool RealBesselK(double nu, double x, double& k, double& k1)
+{
+    const OrderConstants& c = ConstantsOf(nu);
+    const double mu = c.mu;
+    double lower, upper;
+    if (x <= kTemmeArgument) {
+        TemmeK(mu, x, c.temme, lower, upper);
+    } else if (!SteedK(mu, x, lower, upper)) {
+        return false;
+    }
+    // K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/x K_(mu+j) (DLMF 10.29.1), stable: K dominates on the
+    // positive real axis.
+    const double twoOverX = 2.0 / x;
+    for (int j = 1; j <= c.temmeSteps; ++j) {
+        const double next = lower + (mu + j) * twoOverX * upper;
+        lower = upper;
+        upper = next;
+    }
+    k = lower;
+    k1 = upper;
     return true;
 }
 

@@ -426,6 +426,56 @@ TEST(AccurateBessel, RealOrdersOnTheRealAxisAgreeWithArb)
         std::printf("[ accuracy ] real axis, real orders: %-2s max %.1e\n", w.name, w.error);
 }
 
+// I, I' and K of real orders at positive arguments (K in real arithmetic up to x = 600, past it
+// on the complex path), at the same arguments plus the edges of K's methods (x = 2, 600), with
+// real values; I's envelope |I| + |K|/pi, K relative. Beyond x = 700 I overflows and K underflows.
+TEST(AccurateBessel, RealOrdersOfIAndKOnTheRealAxisAgreeWithArb)
+{
+    Rng rng(20261216);
+    double worst[3] = {0.0, 0.0, 0.0};
+    int failures = 0;
+    for (int n = 0; n < 600; ++n) {
+        const double order = DrawRealOrder(rng);
+        const Complex nu(order, 0.0);
+        std::vector<double> xs = RealArguments(rng, order);
+        for (const double edge : {2.0, 600.0}) {
+            xs.push_back(edge * (1.0 - 1e-12));
+            xs.push_back(edge * (1.0 + 1e-12));
+        }
+        for (const double x : xs) {
+            if (x > kMaxRealPart) continue;
+            const Complex z(x, 0.0);
+            const Complex k = ArbValue(ArbFunction::K, nu, z);
+            const Complex i = ArbValue(ArbFunction::I, nu, z);
+            const Complex di = ArbValue(ArbFunction::I, nu, z, true);
+            const Complex dk = ArbValue(ArbFunction::K, nu, z, true);
+            const struct {
+                const char* name;
+                Checked<Complex> value;
+                Complex reference;
+                double scale;
+            } cases[] = {
+                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i, Abs(i) + Abs(k) / kPi},
+                {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
+                 Abs(di) + Abs(dk) / kPi},
+                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, Abs(k)},
+            };
+            for (int c = 0; c < 3; ++c) {
+                const double error = Distance(cases[c].value.value, cases[c].reference, cases[c].scale);
+                worst[c] = std::max(worst[c], std::isnan(error) ? 1.0 : error);
+                if ((!(error <= kAccuracy) || !cases[c].value.ok() || cases[c].value.value.im != 0.0) &&
+                    ++failures <= 10) {
+                    ADD_FAILURE() << cases[c].name << "_nu(x), nu=" << order << " x=" << Show(z) << ": got "
+                                  << Show(cases[c].value.value) << ", Arb " << Show(cases[c].reference)
+                                  << ", error " << error << ", fault '" << cases[c].value.fault << "'";
+                }
+            }
+        }
+    }
+    std::printf("[ accuracy ] real axis, real orders: I max %.1e, I' max %.1e, K max %.1e\n", worst[0],
+                worst[1], worst[2]);
+}
+
 TEST(AccurateBessel, RealOrdersOnTheImaginaryAxisAgreeWithArb)
 {
     Rng rng(20250102);

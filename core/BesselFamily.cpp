@@ -3,14 +3,15 @@
 //
 // - real orders at a positive real argument: J, J', Y and Y' in real arithmetic
 //   (core/BesselRealAxis.h), H^(1,2) = J +- iY (DLMF 10.4.3);
-// - elsewhere each Hankel function where it is K at a rotated argument, which holds on a sector
-//   of 3 pi/2 (DLMF 10.27.8): H^(1)_nu(w) = (2/(pi i)) e^(-i nu pi/2) K_nu(-iw) on
-//   -pi/2 < ph w <= pi and H^(2)_nu(w) = -(2/(pi i)) e^(i nu pi/2) K_nu(iw) on -pi < ph w <= pi/2;
-//   on the rest (-pi <= ph w <= -pi/2 for H^(1), the limit from below at -pi, and
-//   pi/2 < ph w <= pi for H^(2)) from J and the other one, H^(1) + H^(2) = 2 J (DLMF 10.4.4).
-//   There the one formed from J is the dominant solution (or, at small |w|, of the size of the
-//   other), so the sum loses nothing beyond the envelope, and the recessive one is always K on
-//   the right half plane, to its relative accuracy;
+// - elsewhere each Hankel function where it is the recessive solution from K at a rotated
+//   argument on the closed right half plane (DLMF 10.27.8): H^(1)_nu(w) = (2/(pi i))
+//   e^(-i nu pi/2) K_nu(-iw) on 0 <= ph w <= pi (Re(-iw) = Im w >= 0) and H^(2)_nu(w) =
+//   -(2/(pi i)) e^(i nu pi/2) K_nu(iw) on -pi <= ph w <= 0, both on the positive real axis; on
+//   the other half plane, where it is the dominant solution, from J and the recessive one,
+//   H^(1) + H^(2) = 2 J (DLMF 10.4.4), which loses nothing beyond the envelope sqrt(|J|^2 +
+//   |Y|^2). So the recessive one keeps K's relative accuracy, and K is never needed on the left
+//   half plane (where it is a continuation whose terms cancel). On the negative real axis +0
+//   is ph w = pi and -0 ph w = -pi, the limit from below;
 // - Y = (H^(1) - H^(2)) / (2i) (DLMF 10.4.4), whose terms are both within sqrt(2) of the envelope
 //   sqrt(|J|^2 + |Y|^2);
 // - the derivatives likewise from K' and J' (DLMF 10.27.8 differentiated, 10.4.4), and
@@ -62,19 +63,19 @@ bool RealOrderOnPositiveAxis(const Complex& nu, const Complex& w)
     return nu.im == 0 && w.im == 0 && w.re > 0;
 }
 
-// On the imaginary axis ph w is +-pi/2 whatever the sign of a zero real part; with +0 the
-// rotations by +-i below keep the sign of the rotated argument's zero imaginary part right (i w
-// of -0 + iy would be -y - 0i, at ph -pi instead of pi).
+// On the imaginary axis ph w is +-pi/2 whatever the sign of a zero real part; J of the core takes
+// -0 - iy for a point of the negative real axis of its rotated argument, so w is passed on with +0.
 Complex WithPositiveZero(Complex w)
 {
     if (w.re == 0) w.re = 0.0;
     return w;
 }
 
-// The sectors of DLMF 10.27.8: H^(1) from K on -pi/2 < ph w <= pi, H^(2) on -pi < ph w <= pi/2
-// (with w.re not -0; a negative zero imaginary part on the negative real axis is ph -pi).
-bool FirstFromK(const Complex& w) { return w.re > 0 || !std::signbit(w.im); }
-bool SecondFromK(const Complex& w) { return w.re >= 0 || std::signbit(w.im); }
+// Where each Hankel function is taken from K (DLMF 10.27.8): where it is the recessive solution,
+// H^(1) on the upper half plane with +0 and H^(2) on the lower one with -0, and both on the
+// positive real axis, so that K's argument -iw or iw lies on the closed right half plane.
+bool FirstFromK(const Complex& w) { return !std::signbit(w.im) || (w.im == 0 && w.re > 0); }
+bool SecondFromK(const Complex& w) { return std::signbit(w.im) || (w.im == 0 && w.re > 0); }
 
 // K'_nu(z) = -K_(a-1)(z) - (a/z) K_a(z), a = +-nu with Re a >= 0 (DLMF 10.29.2, 10.27.3).
 Complex KDerivative(const Complex& nu, const Complex& z)
@@ -106,7 +107,7 @@ Hankels HankelsAt(const Complex& nu, const Complex& w, bool derivative, bool wan
     if (first && (wantFirst || !second)) h.first = HankelFromK(-1.0, nu, w, derivative);
     if (second && (wantSecond || !first)) h.second = HankelFromK(1.0, nu, w, derivative);
     if (first && second) return h;
-    // H^(1) + H^(2) = 2 J (DLMF 10.4.4) for the one outside its sector.
+    // H^(1) + H^(2) = 2 J (DLMF 10.4.4) for the dominant one.
     const Complex j = derivative ? AccurateBesselJDerivative(nu, w) : AccurateBesselJ(nu, w);
     if (!first) h.first = 2.0 * j - h.second;
     if (!second) h.second = 2.0 * j - h.first;
@@ -127,8 +128,8 @@ Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivati
         if (which == Which::Second) return {j, -y};
         return {y, 0.0};
     }
-    const Complex at = WithPositiveZero(w);
-    const Hankels h = HankelsAt(nu, at, derivative, which != Which::Second, which != Which::First);
+    const Hankels h =
+        HankelsAt(nu, WithPositiveZero(w), derivative, which != Which::Second, which != Which::First);
     if (which == Which::First) return h.first;
     if (which == Which::Second) return h.second;
     const Complex difference = h.first - h.second;

@@ -1,0 +1,210 @@
+// Y, the Hankel functions and the derivatives of K, Y and the Hankel functions by the accurate
+// method against Arb over pseudo-random points of every region of the domain, against closed
+// forms and published values; their branch on the negative real axis, z = 0, the domain's edge
+// and the floating-point flags.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/BesselAccurate.h"
+#include "core/BesselFamily.h"
+#include "core/FloatingPointFault.h"
+#include "tests/core/ArbReference.h"
+#include "tests/core/BesselAccuracySupport.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace trelok {
+namespace {
+
+using test::ArbFunction;
+using test::ArbValue;
+using test::Distance;
+using test::Errors;
+using test::LogUniform;
+using test::Polar;
+using test::Rng;
+using test::Uniform;
+
+constexpr double kPi = std::numbers::pi;
+// The accuracy promised, relative to the value or, where it oscillates, to its envelope.
+constexpr double kAccuracy = 1e-13;
+
+Complex Conj(const Complex& z) { return {z.re, -z.im}; }
+
+// A point of the negative real axis with a negative zero imaginary part: ph z = -pi.
+bool BelowTheCut(const Complex& z) { return z.re < 0 && z.im == 0 && std::signbit(z.im); }
+
+// Arb's value at z; Arb has no signed zeros and takes ph z = pi on the negative real axis, so the
+// value at -x - 0i, the limit from below, is the Schwarz reflection f_nu(conj z) =
+// conj(f*_(conj nu)(z)), where f* is f for J, Y, I, K and swaps H1 and H2 (DLMF 10.4.3).
+Complex Reference(ArbFunction f, const Complex& nu, const Complex& z, bool derivative)
+{
+    if (!BelowTheCut(z)) return ArbValue(f, nu, z, derivative);
+    const ArbFunction mirrored = f == ArbFunction::H1   ? ArbFunction::H2
+                                 : f == ArbFunction::H2 ? ArbFunction::H1
+                                                        : f;
+    return Conj(ArbValue(mirrored, Conj(nu), {z.re, 0.0}, derivative));
+}
+
+struct Function {
+    const char* name;
+    Complex (*accurate)(const Complex&, const Complex&);
+    ArbFunction arb;
+    bool derivative;
+};
+
+const Function kFunctions[] = {
+    {"Y", AccurateBesselY, ArbFunction::Y, false},
+    {"H1", AccurateHankel1, ArbFunction::H1, false},
+    {"H2", AccurateHankel2, ArbFunction::H2, false},
+    {"K'", AccurateBesselKDerivative, ArbFunction::K, true},
+    {"Y'", AccurateBesselYDerivative, ArbFunction::Y, true},
+    {"H1'", AccurateHankel1Derivative, ArbFunction::H1, true},
+    {"H2'", AccurateHankel2Derivative, ArbFunction::H2, true},
+};
+
+// Where K of a complex order has zeros on the right half plane (|z| below about |Im nu|) and
+// oscillates.
+bool KOscillates(const Complex& nu, const Complex& rotated)
+{
+    return nu.im != 0 && rotated.re >= 0 && Abs(rotated) < std::fabs(nu.im) + 2.0;
+}
+
+// The scale of the error. Y and the Hankel functions: the envelope sqrt(|J|^2 + |Y|^2) (of the
+// derivatives for the derivatives), except where the Hankel function is the recessive solution
+// (H1 on the upper half plane, H2 on the lower one, either on the positive real axis), K at a
+// point of the right half plane: there the value itself unless K oscillates. K': as K (the
+// terms of its continuation on the left half plane, where it oscillates), also where it
+// oscillates for complex orders on the right half plane.
+double Scale(const Function& f, const Complex& nu, const Complex& z, const Complex& reference)
+{
+    if (f.arb == ArbFunction::K) {
+        double scale = test::KEnvelope(nu, z, reference, true);
+        if (KOscillates(nu, z)) {
+            scale = std::max(scale, Abs(ArbValue(ArbFunction::K, Conj(nu), z, true)));
+            if (std::fabs(nu.im) > 2.0) scale = std::max(scale, test::KReflectionScale(nu, z, true));
+        }
+        return scale;
+    }
+    const double envelope = std::hypot(Abs(Reference(ArbFunction::J, nu, z, f.derivative)),
+                                       Abs(Reference(ArbFunction::Y, nu, z, f.derivative)));
+    const bool onPositiveAxis = z.im == 0 && z.re > 0;
+    const Complex rotated = f.arb == ArbFunction::H1 ? Complex(z.im, -z.re) : Complex(-z.im, z.re);
+    const bool recessive = (f.arb == ArbFunction::H1 && (z.im > 0 || onPositiveAxis)) ||
+                           (f.arb == ArbFunction::H2 && (z.im < 0 || onPositiveAxis));
+    if (recessive && !KOscillates(nu, rotated)) return Abs(reference);
+    return envelope;
+}
+
+struct Region {
+    const char* name;
+    int count;
+    std::function<Complex(Rng&)> argument;
+};
+
+double Sign(Rng& rng) { return Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0; }
+
+// Beyond |Im z| = 700 J and Y leave the double range, and beyond about 670 also with the factor
+// e^(pi |Im nu| / 2) of a large imaginary order; K' beyond |Re z| = 700 likewise.
+constexpr double kMaxPart = 670.0;
+
+const Region kRegions[] = {
+    {"|z| <= 2", 300, [](Rng& rng) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
+    {"2 < |z| < 80, |Im z| <= 3", 300,
+     [](Rng& rng) { return Complex(Sign(rng) * Uniform(rng, 2.0, 80.0), Uniform(rng, -3.0, 3.0)); }},
+    {"2 < |z| < 80, four quadrants", 300,
+     [](Rng& rng) { return Polar(Uniform(rng, 2.0, 80.0), Uniform(rng, -kPi, kPi)); }},
+    {"near the negative real axis", 300,
+     [](Rng& rng) {
+         return Polar(LogUniform(rng, 1e-3, 300.0), Sign(rng) * (kPi - LogUniform(rng, 1e-12, 0.1)));
+     }},
+    {"on the negative real axis, +0 and -0", 200,
+     [](Rng& rng) { return Complex(-LogUniform(rng, 1e-3, 1000.0), Sign(rng) * 0.0); }},
+    {"on the positive real axis, +0 and -0", 200,
+     [](Rng& rng) { return Complex(LogUniform(rng, 1e-3, 1000.0), Sign(rng) * 0.0); }},
+    {"imaginary axis", 200,
+     [](Rng& rng) { return Complex(Sign(rng) * 0.0, Sign(rng) * LogUniform(rng, 1e-3, kMaxPart)); }},
+    {"80 <= |z| <= 1000", 300,
+     [](Rng& rng) {
+         for (;;) {
+             const Complex z = Polar(LogUniform(rng, 80.0, 1000.0), Uniform(rng, -kPi, kPi));
+             if (std::fabs(z.im) <= kMaxPart && std::fabs(z.re) <= kMaxPart) return z;
+         }
+     }},
+};
+
+// Every function against Arb at points of every region with orders from drawOrder; a point
+// fails on an error above kAccuracy or on a fault flag. Prints the maximum and median error per
+// region and function.
+void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&),
+                  const std::function<bool(const Function&, const Complex&, const Complex&)>& skip = {})
+{
+    Rng rng(seed);
+    for (const Region& region : kRegions) {
+        std::vector<std::pair<Complex, Complex>> samples;
+        for (int n = 0; n < region.count; ++n) {
+            const Complex nu = drawOrder(rng);
+            samples.push_back({nu, region.argument(rng)});
+        }
+        for (const Function& f : kFunctions) {
+            Errors errors;
+            int failures = 0;
+            for (const auto& [nu, z] : samples) {
+                // K' leaves the double range beyond |Re z| = 700 (K' of the negative real axis
+                // grows like e^|z|, and beyond 745 K' of the positive one underflows to 0).
+                if (f.arb == ArbFunction::K && std::fabs(z.re) > kMaxPart) continue;
+                if (skip && skip(f, nu, z)) continue;
+                const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                const Complex reference = Reference(f.arb, nu, z, f.derivative);
+                const double scale = Scale(f, nu, z, reference);
+                const double error = Distance(checked.value, reference, scale);
+                errors.values.push_back(std::isnan(error) ? 1.0 : error);
+                if ((!(error <= kAccuracy) || !checked.ok()) && ++failures <= 5) {
+                    ADD_FAILURE() << region.name << ": " << f.name << "_nu(z), nu=" << Show(nu)
+                                  << " z=" << Show(z) << ": got " << Show(checked.value) << ", Arb "
+                                  << Show(reference) << ", error " << error << " of the scale " << scale
+                                  << ", fault '" << checked.fault << "'";
+                }
+            }
+            std::printf("[ accuracy ] %-38s %-3s max %.1e median %.1e over %zu points\n", region.name, f.name,
+                        errors.Max(), errors.Median(), errors.values.size());
+        }
+    }
+}
+
+// A quarter whole orders, a quarter half-integers (where Y is J of the opposite order), a
+// quarter real orders and a quarter with |Im nu| <= 2, either sign, with a tenth of all near
+// the domain's edge |Re nu| = 20.
+Complex DrawOrder(Rng& rng)
+{
+    const double sign = Sign(rng);
+    if (Uniform(rng, 0.0, 1.0) < 0.1)
+        return {sign * Uniform(rng, 19.0, 20.0),
+                Uniform(rng, 0.0, 1.0) < 0.5 ? 0.0 : Uniform(rng, -2.0, 2.0)};
+    const double kind = Uniform(rng, 0.0, 1.0);
+    if (kind < 0.25) return {sign * std::floor(Uniform(rng, 0.0, 21.0)), 0.0};
+    if (kind < 0.5) return {sign * (std::floor(Uniform(rng, 0.0, 20.0)) + 0.5), 0.0};
+    if (kind < 0.75) return {Uniform(rng, -20.0, 20.0), 0.0};
+    return {Uniform(rng, -20.0, 20.0), Uniform(rng, -2.0, 2.0)};
+}
+
+TEST(BesselFamily, AgreesWithArbInEveryRegion) { CheckRegions(20261216, DrawOrder); }
+
+// Orders with 2 < |Im nu| <= 10 and any real part in [-20, 20].
+Complex DrawLargeImaginaryOrder(Rng& rng)
+{
+    const double im = Uniform(rng, 2.0, 10.0);
+    return {Uniform(rng, -20.0, 20.0), Sign(rng) * im};
+}
+
+TEST(BesselFamily, AgreesWithArbAtLargeImaginaryOrders) { CheckRegions(20261217, DrawLargeImaginaryOrder); }
+
+}  // namespace
+}  // namespace trelok

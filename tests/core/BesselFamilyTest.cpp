@@ -129,6 +129,11 @@ const Region kRegions[] = {
      [](Rng& rng) { return Complex(-LogUniform(rng, 1e-3, 1000.0), Sign(rng) * 0.0); }},
     {"on the positive real axis, +0 and -0", 200,
      [](Rng& rng) { return Complex(LogUniform(rng, 1e-3, 1000.0), Sign(rng) * 0.0); }},
+    {"near the imaginary axis", 300,
+     [](Rng& rng) {
+         return Polar(LogUniform(rng, 1e-3, kMaxPart),
+                      Sign(rng) * (kPi / 2 + Sign(rng) * LogUniform(rng, 1e-12, 0.1)));
+     }},
     {"imaginary axis", 200,
      [](Rng& rng) { return Complex(Sign(rng) * 0.0, Sign(rng) * LogUniform(rng, 1e-3, kMaxPart)); }},
     {"80 <= |z| <= 1000", 300,
@@ -205,6 +210,95 @@ Complex DrawLargeImaginaryOrder(Rng& rng)
 }
 
 TEST(BesselFamily, AgreesWithArbAtLargeImaginaryOrders) { CheckRegions(20261217, DrawLargeImaginaryOrder); }
+
+// Closed forms of the half orders (DLMF 10.16.1, 10.16.2): Y_1/2(z) = -sqrt(2/(pi z)) cos z,
+// Y_-1/2(z) = sqrt(2/(pi z)) sin z, H1_1/2(z) = -i sqrt(2/(pi z)) e^(iz), H2_1/2(z) = i sqrt(2/(pi z))
+// e^(-iz), K_1/2(z) = sqrt(pi/(2z)) e^-z, and their derivatives, in long double, at points of
+// every quadrant, near and on both sides of the negative real axis, from 1e-3 to 1000.
+using L = std::complex<long double>;
+
+// sqrt(2/(pi z)) as sqrt(2/pi) / sqrt(z): the principal root keeps the side of the cut that a
+// negative zero imaginary part gives (2/z would flip that zero).
+L Root(const L& z) { return std::sqrt(2.0L / std::numbers::pi_v<long double>) / std::sqrt(z); }
+
+TEST(BesselFamily, HalfOrdersAgreeWithTheirClosedForms)
+{
+    const struct {
+        const char* name;
+        Complex (*accurate)(const Complex&, const Complex&);
+        double order;
+        L (*closedForm)(const L& z);
+    } cases[] = {
+        {"Y_1/2", AccurateBesselY, 0.5, [](const L& z) { return -Root(z) * std::cos(z); }},
+        {"Y_-1/2", AccurateBesselY, -0.5, [](const L& z) { return Root(z) * std::sin(z); }},
+        {"H1_1/2", AccurateHankel1, 0.5,
+         [](const L& z) { return L(0, -1) * Root(z) * std::exp(L(0, 1) * z); }},
+        {"H2_1/2", AccurateHankel2, 0.5,
+         [](const L& z) { return L(0, 1) * Root(z) * std::exp(L(0, -1) * z); }},
+        // Y'_1/2(z) = sqrt(2/(pi z)) (sin z + cos z / (2z))
+        {"Y'_1/2", AccurateBesselYDerivative, 0.5,
+         [](const L& z) { return Root(z) * (std::sin(z) + std::cos(z) / (2.0L * z)); }},
+        // H1'_1/2(z) = sqrt(2/(pi z)) e^(iz) (1 + i/(2z)), H2'_1/2(z) = sqrt(2/(pi z)) e^(-iz) (1 - i/(2z))
+        {"H1'_1/2", AccurateHankel1Derivative, 0.5,
+         [](const L& z) { return Root(z) * std::exp(L(0, 1) * z) * (1.0L + L(0, 1) / (2.0L * z)); }},
+        {"H2'_1/2", AccurateHankel2Derivative, -0.5,
+         // H2_-1/2 = e^(-i pi/2) H2_1/2 (DLMF 10.4.6), so H2'_-1/2(z) = -i H2'_1/2(z)
+         [](const L& z) {
+             return L(0, -1) * Root(z) * std::exp(L(0, -1) * z) * (1.0L - L(0, 1) / (2.0L * z));
+         }},
+        // K'_1/2(z) = -sqrt(pi/(2z)) e^-z (1 + 1/(2z))
+        {"K'_1/2", AccurateBesselKDerivative, -0.5,
+         [](const L& z) {
+             return -(std::numbers::pi_v<long double> / 2.0L) * Root(z) * std::exp(-z) *
+                    (1.0L + 1.0L / (2.0L * z));
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const double r : {1e-3, 0.3, 1.0, 7.5, 40.0, 300.0, 999.0}) {
+            for (const double phase :
+                 {0.0, 0.7, kPi / 2, 2.5, kPi - 1e-9, kPi, -kPi, -kPi + 1e-9, -2.0, -kPi / 2, -0.4}) {
+                Complex z = Polar(r, phase);
+                if (phase == -kPi) z = {-r, -0.0};  // the limit from below
+                if (phase == kPi) z = {-r, 0.0};
+                if (std::fabs(z.im) > kMaxPart ||
+                    (c.accurate == AccurateBesselKDerivative && std::fabs(z.re) > kMaxPart))
+                    continue;
+                const auto checked = EvaluateChecked([&] { return c.accurate({c.order, 0.0}, z); });
+                const L zl(z.re, z.im);
+                const L expected = c.closedForm(zl);
+                // The oscillating ones against their envelope sqrt(2/(pi |z|)) (|e^(iz)| + |e^(-iz)|) (1 +
+                // 1/|2z|); K', without zeros but at z = -1/2, relative.
+                const long double envelope = std::sqrt(2.0L / (std::numbers::pi_v<long double> * r)) * 2.0L *
+                                             std::cosh(static_cast<long double>(z.im)) *
+                                             (1.0L + 1.0L / (2.0L * r));
+                const double scale = static_cast<double>(
+                    c.accurate == AccurateBesselKDerivative ? std::abs(expected) : envelope);
+                const double error =
+                    static_cast<double>(std::abs(L(checked.value.re, checked.value.im) - expected)) / scale;
+                EXPECT_LE(error, kAccuracy) << c.name << " z=" << Show(z) << ": " << Show(checked.value);
+                EXPECT_TRUE(checked.ok()) << c.name << " z=" << Show(z) << ": " << checked.fault;
+            }
+        }
+    }
+}
+
+// Abramowitz and Stegun, Table 9.1: Y_0(x) and Y_1(x) to 10 decimals.
+TEST(BesselFamily, PublishedValuesOfY)
+{
+    const struct {
+        double order, x, expected, tolerance;
+    } cases[] = {
+        {0, 1.0, 0.0882569642, 1e-10},  {1, 1.0, -0.7812128213, 1e-10}, {0, 2.0, 0.5103756726, 1e-10},
+        {1, 2.0, -0.1070324315, 1e-10}, {0, 5.0, -0.3085176252, 1e-10}, {1, 5.0, 0.1478631434, 1e-10},
+        {0, 10.0, 0.0556711673, 1e-10}, {1, 10.0, 0.2490154242, 1e-10}, {0, 0.1, -1.5342386514, 1e-10},
+        {1, 0.1, -6.4589510947, 1e-10}, {0, 15.0, 0.2054642960, 1e-10},
+    };
+    for (const auto& c : cases) {
+        const Complex y = AccurateBesselY({c.order, 0.0}, {c.x, 0.0});
+        EXPECT_NEAR(y.re, c.expected, c.tolerance * 0.6) << "Y_" << c.order << "(" << c.x << ")";
+        EXPECT_EQ(y.im, 0.0) << "Y_" << c.order << "(" << c.x << ")";
+    }
+}
 
 }  // namespace
 }  // namespace trelok

@@ -102,11 +102,13 @@ struct Hankels {
 };
 Hankels HankelsAt(const Complex& nu, const Complex& w, bool derivative, bool wantFirst, bool wantSecond)
 {
-    const bool first = FirstFromK(w), second = SecondFromK(w);
+    const bool first = FirstFromK(w), second = SecondFromK(w);  // one of them always
+    const bool needFirst = wantFirst || (wantSecond && !second),
+               needSecond = wantSecond || (wantFirst && !first);
     Hankels h;
-    if (first && (wantFirst || !second)) h.first = HankelFromK(-1.0, nu, w, derivative);
-    if (second && (wantSecond || !first)) h.second = HankelFromK(1.0, nu, w, derivative);
-    if (first && second) return h;
+    if (first && needFirst) h.first = HankelFromK(-1.0, nu, w, derivative);
+    if (second && needSecond) h.second = HankelFromK(1.0, nu, w, derivative);
+    if ((first || !needFirst) && (second || !needSecond)) return h;
     // H^(1) + H^(2) = 2 J (DLMF 10.4.4) for the dominant one.
     const Complex j = derivative ? AccurateBesselJDerivative(nu, w) : AccurateBesselJ(nu, w);
     if (!first) h.first = 2.0 * j - h.second;

@@ -37,25 +37,6 @@ struct Errors {
     }
 };
 
-// K (or K' when derivative is set) is recessive on the right half plane and has no zeros there
-// for real orders; on the left half plane it is e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z) with m
-// the sign of Im z (DLMF 10.34.2; differentiated, the same with K' and I'), whose terms' moduli
-// (or, for real orders, pi |I_nu(z)|) it takes as its envelope.
-inline double KEnvelope(const Complex& nu, const Complex& z, const Complex& k, bool derivative)
-{
-    if (z.re >= 0) return Abs(k);
-    const double m = std::signbit(z.im) ? -1.0 : 1.0;
-    const Complex zeta(-z.re, -z.im);
-    const double terms =
-        std::exp(-m * std::numbers::pi * nu.im) * Abs(ArbValue(ArbFunction::K, nu, zeta, derivative)) +
-        std::numbers::pi * Abs(ArbValue(ArbFunction::I, nu, zeta, derivative));
-    return std::max(Abs(k) + std::numbers::pi * Abs(ArbValue(ArbFunction::I, nu, z, derivative)), terms);
-}
-inline double KScale(const Complex& nu, const Complex& z, const Complex& k)
-{
-    return KEnvelope(nu, z, k, false);
-}
-
 // Where K of a large imaginary order oscillates (|z| below about |Im nu|, right half plane) it is
 // pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4), and near its zeros the moduli of these terms
 // (of I' for K') are its envelope.

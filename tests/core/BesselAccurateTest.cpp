@@ -126,8 +126,16 @@ double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
 {
     return Abs(di) + ITerm(nu, z, true) / kPi;
 }
+// K is recessive on the right half plane and has no zeros there for real orders; on the left
+// half plane it oscillates with I_nu(z) (K_nu(z) = e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z), m the
+// sign of Im z, DLMF 10.34.2), and its envelope is |K| + pi |I_nu(z)|: the same size on both
+// sides of the imaginary axis, however large the continuation's own terms are.
+double KScale(const Complex& nu, const Complex& z, const Complex& k)
+{
+    if (z.re >= 0) return Abs(k);
+    return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
+}
 using test::KReflectionScale;
-using test::KScale;
 double JScale(const Complex& nu, const Complex& z, const Complex& j)
 {
     return Abs(j) + Abs(ArbValue(ArbFunction::Y, nu, z));

@@ -80,13 +80,14 @@ bool KOscillates(const Complex& nu, const Complex& rotated)
 // The scale of the error. Y and the Hankel functions: the envelope sqrt(|J|^2 + |Y|^2) (of the
 // derivatives for the derivatives), except where the Hankel function is the recessive solution
 // (H1 on the upper half plane, H2 on the lower one, either on the positive real axis), K at a
-// point of the right half plane: there the value itself unless K oscillates. K': as K (the
-// terms of its continuation on the left half plane, where it oscillates), also where it
-// oscillates for complex orders on the right half plane.
+// point of the right half plane: there the value itself unless K oscillates. K': relative on
+// the right half plane but where it oscillates for complex orders (as K there); on the left half
+// plane, where it is a continuation dominated by I', |I'| + |K'|/pi.
 double Scale(const Function& f, const Complex& nu, const Complex& z, const Complex& reference)
 {
     if (f.arb == ArbFunction::K) {
-        double scale = test::KEnvelope(nu, z, reference, true);
+        if (z.re < 0) return Abs(reference) / kPi + Abs(Reference(ArbFunction::I, nu, z, true));
+        double scale = Abs(reference);
         if (KOscillates(nu, z)) {
             scale = std::max(scale, Abs(ArbValue(ArbFunction::K, Conj(nu), z, true)));
             if (std::fabs(nu.im) > 2.0) scale = std::max(scale, test::KReflectionScale(nu, z, true));

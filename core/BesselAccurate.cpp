@@ -53,6 +53,7 @@
 #include "core/Bessel.h"
 #include "core/BesselRealAxis.h"
 #include "core/BesselRegions.h"
+#include "core/FloatingPointFault.h"
 #include "core/GammaAccurate.h"
 #include "core/HankelSums.h"
 #include "core/TemmeGammas.h"
@@ -94,6 +95,10 @@ constexpr double kSeriesTriedModulus = 4.0;
 // modulus of its sum: its rounding error is then below about 64 * 40 terms * 1.1e-16 = 3e-13
 // at worst, in practice a few times 1e-15.
 constexpr double kSeriesCancellation = 64.0;
+
+// Below this |Re z| + |Im z| the power series' second term is all that is left of its tail, and
+// its factor z^2/4 would fall below the normal range of doubles.
+constexpr double kTinySeriesArgument = 1e-150;
 
 // Iteration limits of the continued fractions (core/BesselRegions.h).
 using detail::kFractionTolerance;
@@ -208,23 +213,30 @@ struct KPair {
 
 // --- Large argument ---------------------------------------------------------------------
 
+// e^z of the expansion of I is formed as e^700 e^(z - 700) past Re z = 700, so that it never
+// overflows where the value is finite.
+constexpr double kDominantSplit = 700.0;
+
 // I_nu(z) ~ (2 pi z)^(-1/2) [e^z sum (-1)^k a_k z^-k + s i e^(s i nu pi) e^-z sum a_k z^-k] with
 // s = +1 on the upper and -1 on the lower half plane (DLMF 10.40.5), and its derivative. False
 // when the sums do not reach 1e-16.
-bool HankelI(const C& nu, const C& z, IValues& out)
+// With factor given, factor I_nu(z) and factor I'_nu(z), the factor applied before the dominant
+// part's e^700 (the continuation to Re z < 0 multiplies by e^(m nu pi i), which may bring a value
+// beyond the double range back into it).
+bool HankelI(const C& nu, const C& z, IValues& out, const C* factor = nullptr)
 {
     const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
     if (!sums.converged()) return false;
     const double s = std::signbit(z.imag()) ? -1.0 : 1.0;
     const C recessiveFactor = C(0.0, s) * CisPi(s * nu);
-    const C prefactor = Reciprocal(std::sqrt(2.0 * kPi * z));
+    const C prefactor =
+        factor ? *factor * Reciprocal(std::sqrt(2.0 * kPi * z)) : Reciprocal(std::sqrt(2.0 * kPi * z));
     // e^z = e^shift e^(z - shift) with the shift 700 past Re z = 700, so that e^z itself never
     // overflows where I is finite; e^-z underflows harmlessly.
-    constexpr double kSplit = 700.0;
-    static const double kExpSplit = std::exp(kSplit);
-    const bool split = z.real() > kSplit;
+    static const double kExpSplit = std::exp(kDominantSplit);
+    const bool split = z.real() > kDominantSplit;
     const C phase(std::cos(z.imag()), std::sin(z.imag()));
-    const C expZ = std::exp(split ? z.real() - kSplit : z.real()) * phase;
+    const C expZ = std::exp(split ? z.real() - kDominantSplit : z.real()) * phase;
     const C expMinusZ = std::exp(-z.real()) * std::conj(phase);
     const double shift = split ? kExpSplit : 1.0;
     out.i = ((expZ * sums.alternating) * prefactor) * shift +
@@ -265,6 +277,14 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
     const LongComplex logHalfZ = std::log(Widen(z) * 0.5L);
     const LongComplex nuLong = Widen(nu);
     C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
+    if (Norm1(z) < kTinySeriesArgument) {
+        // z^2/4 is below the normal range: the two first terms, with the second's z^2 taken into
+        // z/4, I' = t_0 (nu/z + (nu + 2) z / (4 (nu + 1))); the second is left out of I (relative
+        // size below 1e-300).
+        out.i = t;
+        out.di = t * (Divide(nu, z) + Divide((nu + 2.0) * (0.25 * z), nu + 1.0));
+        return true;
+    }
     const C q = 0.25 * (z * z);
     const double qNorm = std::norm(q);
     const bool realOrder = nu.imag() == 0;
@@ -1359,13 +1379,23 @@ bool IValuesAt(const C& nu, const C& z, IValues& out)
 {
     if (z.real() >= 0) return IOfRightHalf(nu, z, out);
     const double m = ContinuationSign(z);
+    const C factor = CisPi(m * nu);
+    // Past Re z = -700 I_nu(-z) may lie beyond the double range while I_nu(z) does not.
+    if (-z.real() > kDominantSplit && HankelI(nu, -z, out, &factor)) {
+        out.di = -out.di;
+        return true;
+    }
     IValues right;
     if (!IOfRightHalf(nu, -z, right)) return false;
-    const C factor = CisPi(m * nu);
     out.i = factor * right.i;
     out.di = -(factor * right.di);
     return true;
 }
+
+// The continuation's two terms may add up to at most this many times K (a loss of three digits
+// of the 1e-16 level); a point where they cancel more is a fault, not an inaccurate value. With
+// the order chosen below and CF2 tried first near the imaginary axis no such point is known.
+constexpr double kContinuationCancellation = 1e3;
 
 // K_nu(z) anywhere but 0: K_nu = K_-nu (DLMF 10.27.3), and on Re z < 0
 // K_nu(zeta e^(m pi i)) = e^(-m nu pi i) K_nu(zeta) - m pi i I_nu(zeta) (DLMF 10.34.2).
@@ -1389,14 +1419,26 @@ bool KAt(const C& nu, const C& z, C& out)
         out = k.k;
         return true;
     }
+    // For large imaginary orders CF2 and the recurrence's checks are tried at z itself (they
+    // reject what they cannot give accurately): the continuation's terms cancel there by up to
+    // e^(pi |Im nu|).
+    if (LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) && KOfRightHalf(order, z, k)) {
+        out = k.k;
+        return true;
+    }
     const C zeta = -z;
     const double m = ContinuationSign(z);
+    // K_nu = K_-nu: of the two orders +-nu the one whose factor e^(-m nu pi i) is at most 1 in
+    // modulus (m Im nu <= 0), so that the K term does not swamp the result.
+    const C a = m * order.imag() > 0 ? -order : order;
     IValues i;
     // I first: where it takes the connection formula, CF2 runs at zeta and -zeta at once, and K at
     // zeta is then kept from it.
-    if (!IOfRightHalf(order, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
-    out = CisPi(-m * order) * k.k - C(0.0, m * kPi) * i.i;
-    return true;
+    if (!IOfRightHalf(a, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
+    const C first = CisPi(-m * a) * k.k;
+    const C second = C(0.0, m * kPi) * i.i;
+    out = first - second;
+    return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
 }
 
 // I_nu(0) and I'_nu(0) where they are finite: I_0(0) = 1; I_nu(0) = 0 for Re nu > 0 and the
@@ -1462,7 +1504,14 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
     if (!InDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
     if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
-    return IValuesAt(ToStd(nu), ToStd(z), out);
+    if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
+    // A real order at a positive argument gives a real value (the large-argument expansion's
+    // recessive part would leave an imaginary part of the size of e^-z there).
+    if (nu.im == 0 && z.im == 0 && z.re > 0) {
+        out.i.imag(0.0);
+        out.di.imag(0.0);
+    }
+    return true;
 }
 
 // J_nu(w) = e^(i nu pi/2) I_nu(-iw) on -pi/2 <= ph w <= pi, e^(-i nu pi/2) I_nu(iw) on
@@ -1496,35 +1545,48 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 
 Complex AccurateBesselI(const Complex& nu, const Complex& z)
 {
-    IValues v;
-    return EvaluateI(nu, z, v) ? FromStd(v.i) : Fault();
+    return WithFlagsOfValue([&] {
+        IValues v;
+        return EvaluateI(nu, z, v) ? FromStd(v.i) : Fault();
+    });
 }
 
 Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 {
-    IValues v;
-    return EvaluateI(nu, z, v) ? FromStd(v.di) : Fault();
+    return WithFlagsOfValue([&] {
+        IValues v;
+        return EvaluateI(nu, z, v) ? FromStd(v.di) : Fault();
+    });
 }
 
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
-    if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
-    const OneEvaluation evaluation;
-    C k;
-    if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
-    return KAt(ToStd(nu), ToStd(z), k) ? FromStd(k) : Fault();
+    return WithFlagsOfValue([&] {
+        if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
+        const OneEvaluation evaluation;
+        C k;
+        if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
+        if (!KAt(ToStd(nu), ToStd(z), k)) return Fault();
+        // A real order at a positive argument gives a real value.
+        if (nu.im == 0 && z.im == 0 && z.re > 0) k.imag(0.0);
+        return FromStd(k);
+    });
 }
 
 Complex AccurateBesselJ(const Complex& nu, const Complex& z)
 {
-    C j, dj;
-    return EvaluateJ(nu, z, j, dj) ? FromStd(j) : Fault();
+    return WithFlagsOfValue([&] {
+        C j, dj;
+        return EvaluateJ(nu, z, j, dj) ? FromStd(j) : Fault();
+    });
 }
 
 Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
 {
-    C j, dj;
-    return EvaluateJ(nu, z, j, dj) ? FromStd(dj) : Fault();
+    return WithFlagsOfValue([&] {
+        C j, dj;
+        return EvaluateJ(nu, z, j, dj) ? FromStd(dj) : Fault();
+    });
 }
 
 namespace {

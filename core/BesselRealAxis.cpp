@@ -25,6 +25,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <utility>
 
 #include "core/BesselRegions.h"
 #include "core/GammaAccurate.h"
@@ -44,20 +45,13 @@ constexpr double kTemmeArgument = 2.0;
 constexpr double kSeriesTolerance = 1e-17;
 // More terms than any series needs in its region (at most about 25).
 constexpr int kMaxSeriesTerms = 200;
+// Below this argument the power series' second term is all that is left of its tail, and its
+// factor x^2/4 would fall below the normal range of doubles.
+constexpr double kTinyArgument = 1e-150;
 // Guards of the modified Lentz method against a zero denominator.
 constexpr double kTiny = 1e-300;
 
 // --- Constants of an order, kept per thread -------------------------------------------------
-
-struct OrderConstants {
-    double reciprocalGamma = 0.0;  // 1/Gamma(a + 1), a = |nu|
-    int temmeSteps = 0;  // n = floor(a + 1/2), the forward steps from mu = a - n to a
-    double mu = 0.0;
-    TemmeGammas<double> temme{};  // of mu
-    double cosNuPi = 0.0, sinNuPi = 0.0;  // of a pi
-    double cosPhase = 0.0, sinPhase = 0.0;  // of (2 nu + 1) pi/4, the Hankel expansions' phase
-    double cosHalf = 0.0, sinHalf = 0.0;  // of nu pi/2
-};
 
 void SinCosPiOf(long double x, double& s, double& c)
 {
@@ -67,17 +61,60 @@ void SinCosPiOf(long double x, double& s, double& c)
     c = static_cast<double>(cl);
 }
 
+// The constants of an order in groups, each computed when a path first needs it: the series'
+// 1/Gamma(a + 1) and Temme's constants always (they are cheap), the phases only for the paths
+// that use them (the long double sines and cosines cost more than the rest of a series).
+struct OrderConstants {
+    double nu = 0.0;
+    double reciprocalGamma = 0.0;  // 1/Gamma(a + 1), a = |nu|
+    int temmeSteps = 0;  // n = floor(a + 1/2), the forward steps from mu = a - n to a
+    double mu = 0.0;
+    TemmeGammas<double> temme{};  // of mu
+    double cosNuPi = 0.0, sinNuPi = 0.0;  // of a pi; for negative orders only
+
+    // cos and sin of (2 nu + 1) pi/4, the Hankel expansions' phase.
+    std::pair<double, double> Phase() const
+    {
+        if (!hasPhase_) {
+            SinCosPiOf((2.0L * nu + 1.0L) / 4.0L, sinPhase_, cosPhase_);
+            hasPhase_ = true;
+        }
+        return {cosPhase_, sinPhase_};
+    }
+    // cos and sin of nu pi/2.
+    std::pair<double, double> Half() const
+    {
+        if (!hasHalf_) {
+            SinCosPiOf(0.5L * nu, sinHalf_, cosHalf_);
+            hasHalf_ = true;
+        }
+        return {cosHalf_, sinHalf_};
+    }
+
+private:
+    mutable bool hasPhase_ = false, hasHalf_ = false;
+    mutable double cosPhase_ = 0.0, sinPhase_ = 0.0, cosHalf_ = 0.0, sinHalf_ = 0.0;
+};
+
+// 1/Gamma(a + 1) = (1/Gamma(1 + mu)) / ((mu + 1)(mu + 2)...(mu + n)) for a = mu + n (DLMF 5.5.1),
+// with 1/Gamma(1 + mu) from Temme's constants and the product in long double.
+double ReciprocalGammaOfOrder(double mu, int n, double reciprocalGammaOfMu)
+{
+    long double product = 1.0L;
+    for (int k = 1; k <= n; ++k) product *= mu + static_cast<long double>(k);
+    return static_cast<double>(reciprocalGammaOfMu / product);
+}
+
 OrderConstants ConstantsAnew(double nu)
 {
     OrderConstants e;
+    e.nu = nu;
     const double a = std::fabs(nu);
-    e.reciprocalGamma = static_cast<double>(ReciprocalGammaLong(LongComplex(a + 1.0L, 0.0L)).real());
     e.temmeSteps = static_cast<int>(a + 0.5);
     e.mu = a - e.temmeSteps;
     e.temme = TemmeGammasByTaylor(e.mu);
-    SinCosPiOf(a, e.sinNuPi, e.cosNuPi);
-    SinCosPiOf((2.0L * nu + 1.0L) / 4.0L, e.sinPhase, e.cosPhase);
-    SinCosPiOf(0.5L * nu, e.sinHalf, e.cosHalf);
+    e.reciprocalGamma = ReciprocalGammaOfOrder(e.mu, e.temmeSteps, e.temme.plus);
+    if (std::signbit(nu)) SinCosPiOf(a, e.sinNuPi, e.cosNuPi);
     return e;
 }
 
@@ -104,8 +141,9 @@ bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& ou
     // cos w and sin w from cos x and sin x (reduced exactly by the library) and the order's phase.
     const double sx = std::sin(x);
     const double cx = std::cos(x);
-    const double cosW = cx * c.cosPhase + sx * c.sinPhase;
-    const double sinW = sx * c.cosPhase - cx * c.sinPhase;
+    const auto [cosPhase, sinPhase] = c.Phase();
+    const double cosW = cx * cosPhase + sx * sinPhase;
+    const double sinW = sx * cosPhase - cx * sinPhase;
     const double amplitude = std::sqrt(2.0 / (kPi * x));
     const double half = 0.5 / x;
     const double u = dp - half * p - q;
@@ -124,6 +162,13 @@ bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& ou
 void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
 {
     double t = std::pow(0.5 * x, a) * reciprocalGamma;
+    if (x < kTinyArgument) {
+        // x^2/4 is below the normal range: the two first terms, with the second's x^2 taken
+        // into x/4, J' = t_0 (a/x - (a + 2) x / (4 (a + 1))).
+        out.j = t;
+        out.dj = t * (a / x - (a + 2.0) * (0.25 * x) / (a + 1.0));
+        return;
+    }
     const double q = -0.25 * x * x;
     double sum = t;
     double derivativeSum = a * t;
@@ -369,8 +414,8 @@ bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out)
 
 QuarterPhase QuarterPhaseOf(double nu)
 {
-    const OrderConstants& c = ConstantsOf(nu);
-    return {c.cosHalf, c.sinHalf};
+    const auto [cosHalf, sinHalf] = ConstantsOf(nu).Half();
+    return {cosHalf, sinHalf};
 }
 
 }  // namespace trelok::detail

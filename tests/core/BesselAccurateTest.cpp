@@ -96,6 +96,15 @@ const Region kRegions[] = {
          const double phase = kPi / 2 + Uniform(rng, -0.35, 0.35);
          return Polar(Uniform(rng, 14.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
+    // Just left of the imaginary axis, where K's continuation from the right half plane adds two
+    // terms up to e^(pi |Im nu|) larger than K itself: Re z from -1e-9 |z| to -0.3 |z|.
+    {"just left of the imaginary axis", 500,
+     [](Rng& rng) {
+         const double r = LogUniform(rng, 1e-3, 1000.0);
+         const double re = -r * LogUniform(rng, 1e-9, 0.3);
+         const double im = std::sqrt(r * r - re * re);
+         return Complex(re, Uniform(rng, 0, 1) < 0.5 ? im : -im);
+     }},
     {"80 <= |z| <= 1000", 400,
      [](Rng& rng) {
          for (;;) {
@@ -261,6 +270,28 @@ TEST(AccurateBessel, LargeImaginaryOrdersAtTheEdgesOfTheirMethods)
         }
     }
     std::printf("[ accuracy ] edges of the methods at large imaginary orders: max %.1e\n", worst);
+}
+
+// K of large imaginary orders just left of the imaginary axis, where the continuation's two terms
+// are up to e^(pi |Im nu|) larger than K: measured against its envelope |K| + pi |I|.
+TEST(AccurateBessel, KJustLeftOfTheImaginaryAxis)
+{
+    const Sample cases[] = {
+        {{0.5, -10.0}, {-1e-6, -50.0}},
+        {{0.5, 10.0}, {-1e-6, -50.0}},
+        {{11.24411108506671, 9.854305399942803}, {-0.041049329720419137, 233.364883061899}},
+        {{0.13976868542654586, 9.720859242925215}, {-1.0944049238737317e-05, 0.019784049704560828}},
+        {{4.1733769442427331, 7.3235411027355459}, {-0.000804990903440506, 107.2077815015617}},
+        {{-20.0, -10.0}, {-1e-9, 5.0}},
+        {{20.0, 2.5}, {-30.0, -100.0}},
+    };
+    for (const Sample& s : cases) {
+        const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
+        const Complex reference = ArbValue(ArbFunction::K, s.nu, s.z);
+        EXPECT_LE(Distance(checked.value, reference, KScale(s.nu, s.z, reference)), kAccuracy)
+            << "K nu=" << Show(s.nu) << " z=" << Show(s.z) << ": got " << Show(checked.value) << ", Arb "
+            << Show(reference) << ", fault '" << checked.fault << "'";
+    }
 }
 
 // The arguments the Bessel page evaluates: J_n(x), I_n(ix), K_n(ix), I'_n(ix), I_n(x + ix),
@@ -551,6 +582,63 @@ TEST(AccurateBessel, RaisesNoFaultFlagInsideTheDomain)
     EXPECT_EQ(tiny.fault, "");
     const auto huge = EvaluateChecked([] { return AccurateBesselI({0.0, 0.0}, {720.0, 0.0}); });
     EXPECT_EQ(huge.fault, "Floating point overflow");
+}
+
+// At the edges of the double range a representable value raises no fault flag and keeps its
+// accuracy, a value below the range is 0 without a fault, and one beyond it overflows (with a
+// value of infinite modulus). References: the leading terms of the power series at tiny
+// arguments (DLMF 10.25.2, 10.31.1: K_1(x) = 1/x + O(x ln x), I'_0(x) = I_1(x) = x/2 + O(x^3)),
+// J_-1/2(x) = sqrt(2/(pi x)) cos x (DLMF 10.16.1), and Arb.
+TEST(AccurateBessel, EdgesOfTheDoubleRange)
+{
+    const auto arb = [](ArbFunction f, const Complex& nu, const Complex& z, bool derivative = false) {
+        return ArbValue(f, nu, z, derivative);
+    };
+    const struct {
+        const char* name;
+        Complex (*function)(const Complex&, const Complex&);
+        Complex nu, z, expected;
+    } representable[] = {
+        {"K", AccurateBesselK, {1, 0}, {1e-155, 0}, {1e155, 0}},
+        {"K", AccurateBesselK, {1, 0}, {1e-300, 0}, {1e300, 0}},
+        {"J", AccurateBesselJ, {-0.5, 0}, {1.2e-206, 0}, {std::sqrt(2.0 / (kPi * 1.2e-206)), 0}},
+        {"I'", AccurateBesselIDerivative, {0, 0}, {1e-160, 0}, {5e-161, 0}},
+        {"I'", AccurateBesselIDerivative, {0, 0}, {1e-200, 0}, {5e-201, 0}},
+        {"I'", AccurateBesselIDerivative, {0, 0}, {0, 1e-200}, {0, 5e-201}},
+        {"J'", AccurateBesselJDerivative, {0, 0}, {1e-200, 0}, {-5e-201, 0}},
+        {"I",
+         AccurateBesselI,
+         {10.74360778003743, 2.57306760394208},
+         {-719.0412796161235, 0},
+         arb(ArbFunction::I, {10.74360778003743, 2.57306760394208}, {-719.0412796161235, 0})},
+        {"I", AccurateBesselI, {3, 0}, {50, 0}, arb(ArbFunction::I, {3, 0}, {50, 0})},
+        {"I'", AccurateBesselIDerivative, {3, 0}, {50, 0}, arb(ArbFunction::I, {3, 0}, {50, 0}, true)},
+        {"I", AccurateBesselI, {0.5, 0}, {300, 0}, arb(ArbFunction::I, {0.5, 0}, {300, 0})},
+        {"K", AccurateBesselK, {5, 0}, {886.419, 0}, {0, 0}},
+        {"K", AccurateBesselK, {3, 0}, {750, 0}, {0, 0}},
+    };
+    for (const auto& c : representable) {
+        const auto checked = EvaluateChecked([&] { return c.function(c.nu, c.z); });
+        EXPECT_EQ(checked.fault, "") << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
+        const double scale = Abs(c.expected);
+        if (scale == 0) {
+            EXPECT_EQ(checked.value, Complex(0.0, 0.0))
+                << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
+        } else {
+            EXPECT_LE(Distance(checked.value, c.expected, scale), 1e-14)
+                << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z) << ": got " << Show(checked.value);
+        }
+        // A real order at a positive argument gives a real value.
+        if (c.nu.im == 0 && c.z.im == 0 && c.z.re > 0) {
+            EXPECT_EQ(checked.value.im, 0.0) << c.name;
+        }
+    }
+    const Sample beyond[] = {{{20, 0}, {1e-30, 0}}, {{20, 0.5}, {1e-30, 0}}, {{20, 0}, {1e-30, 1e-30}}};
+    for (const Sample& s : beyond) {
+        const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
+        EXPECT_EQ(checked.fault, "Floating point overflow") << "K nu=" << Show(s.nu) << " z=" << Show(s.z);
+        EXPECT_TRUE(std::isinf(Abs(checked.value))) << Show(checked.value);
+    }
 }
 
 // w multiplies by z^w through the principal branch; the derivative of z^w I follows the product

@@ -29,6 +29,7 @@
 #include "core/BesselAccurate.h"
 #include "core/BesselRealAxis.h"
 #include "core/BesselRegions.h"
+#include "core/FloatingPointFault.h"
 #include "core/PiFunctions.h"
 
 namespace trelok {
@@ -140,26 +141,35 @@ Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivati
 
 }  // namespace
 
-Complex AccurateBesselY(const Complex& nu, const Complex& z) { return Evaluate(Which::Y, nu, z, false); }
-Complex AccurateHankel1(const Complex& nu, const Complex& z) { return Evaluate(Which::First, nu, z, false); }
-Complex AccurateHankel2(const Complex& nu, const Complex& z) { return Evaluate(Which::Second, nu, z, false); }
+// Each value leaves the fault flags as it warrants (core/FloatingPointFault.h): none for a
+// representable value, also where a neighbour order or the other Hankel function overflowed.
+Complex AccurateBesselY(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] { return Evaluate(Which::Y, nu, z, false); });
+}
+Complex AccurateHankel1(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] { return Evaluate(Which::First, nu, z, false); });
+}
+Complex AccurateHankel2(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] { return Evaluate(Which::Second, nu, z, false); });
+}
 Complex AccurateBesselYDerivative(const Complex& nu, const Complex& z)
 {
-    return Evaluate(Which::Y, nu, z, true);
+    return WithFlagsOfValue([&] { return Evaluate(Which::Y, nu, z, true); });
 }
 Complex AccurateHankel1Derivative(const Complex& nu, const Complex& z)
 {
-    return Evaluate(Which::First, nu, z, true);
+    return WithFlagsOfValue([&] { return Evaluate(Which::First, nu, z, true); });
 }
 Complex AccurateHankel2Derivative(const Complex& nu, const Complex& z)
 {
-    return Evaluate(Which::Second, nu, z, true);
+    return WithFlagsOfValue([&] { return Evaluate(Which::Second, nu, z, true); });
 }
-
 Complex AccurateBesselKDerivative(const Complex& nu, const Complex& z)
 {
-    if (!Defined(nu, z)) return Fault();
-    return KDerivative(nu, z);
+    return WithFlagsOfValue([&] { return Defined(nu, z) ? KDerivative(nu, z) : Fault(); });
 }
 
 }  // namespace trelok

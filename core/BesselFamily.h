@@ -15,8 +15,9 @@
 // value at z = 0 is NaN with FE_INVALID for every order, as for K. On the negative real axis,
 // z = -x + 0i has ph z = pi and z = -x - 0i (a negative zero imaginary part) ph z = -pi, the
 // limit from below, as the principal branch with signed zeros gives and as I, K and J take it.
-// A value beyond the double range overflows (FE_OVERFLOW); one below it underflows to 0, which
-// is not a fault. Inside the domain no other flag than underflow and inexact is raised.
+// A value beyond the double range has an infinite part and raises FE_OVERFLOW alone; one below
+// it underflows to 0, which is not a fault. Inside the domain no other flag than underflow and
+// inexact is raised for a representable value.
 #include "core/Complex.h"
 
 namespace trelok {

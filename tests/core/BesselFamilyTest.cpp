@@ -364,8 +364,9 @@ TEST(BesselFamily, ZeroArgumentAndOutsideTheDomainAreFaults)
     }
 }
 
-// Values beyond the double range overflow: Y, H and their derivatives of a large order at a tiny
-// argument and, like J, beyond |Im z| = 710; values that underflow are 0 without a fault.
+// Values beyond the double range overflow to infinite parts: Y, H and their derivatives of a
+// large order at a tiny argument and, like J, beyond |Im z| = 710, K' beyond Re z = -710; values
+// that underflow are 0 without a fault.
 TEST(BesselFamily, OverflowIsAFaultAndUnderflowIsNot)
 {
     const struct {
@@ -384,9 +385,13 @@ TEST(BesselFamily, OverflowIsAFaultAndUnderflowIsNot)
         const auto checked = EvaluateChecked([&] { return c.f(c.nu, c.z); });
         EXPECT_EQ(checked.fault, "Floating point overflow")
             << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
-        EXPECT_FALSE(std::isfinite(checked.value.re) && std::isfinite(checked.value.im)) << c.name;
+        EXPECT_TRUE(std::isinf(checked.value.re) || std::isinf(checked.value.im))
+            << c.name << Show(checked.value);
+        EXPECT_FALSE(std::isnan(checked.value.re) || std::isnan(checked.value.im))
+            << c.name << Show(checked.value);
     }
-    // H1 of the upper half plane and H2 of the lower one decay like e^-|Im z|; K' like e^-Re z.
+    // H1 of the upper half plane and H2 of the lower one decay like e^-|Im z|, K' like e^-Re z, to
+    // numbers below the normal range and to 0.
     const struct {
         const char* name;
         Complex (*f)(const Complex&, const Complex&);
@@ -396,32 +401,14 @@ TEST(BesselFamily, OverflowIsAFaultAndUnderflowIsNot)
         {"H2", AccurateHankel2, {100.0, -740.0}},
         {"H1'", AccurateHankel1Derivative, {-300.0, 700.0}},
         {"K'", AccurateBesselKDerivative, {740.0, 0.0}},
+        {"H1", AccurateHankel1, {0.0, 800.0}},
+        {"H2'", AccurateHankel2Derivative, {10.0, -900.0}},
+        {"K'", AccurateBesselKDerivative, {851.0, 0.0}},
     };
     for (const auto& c : small) {
         const auto checked = EvaluateChecked([&] { return c.f({1.0, 0.0}, c.z); });
         EXPECT_EQ(checked.fault, "") << c.name << " z=" << Show(c.z);
         EXPECT_LT(Abs(checked.value), 1e-300) << c.name << " z=" << Show(c.z);
-    }
-}
-
-// K of the accurate method raises the invalid-operation flag where its value underflows to 0 (its
-// argument's real part beyond about 745), and so H1 of the upper half plane and H2 of the lower
-// one, and K', beyond |Im z| (Re z) = 745, where they are 0.
-TEST(BesselFamily, DISABLED_UnderflowToZeroIsNotAFault)
-{
-    const struct {
-        const char* name;
-        Complex (*f)(const Complex&, const Complex&);
-        Complex z;
-    } zero[] = {
-        {"H1", AccurateHankel1, {0.0, 800.0}},
-        {"H2'", AccurateHankel2Derivative, {10.0, -900.0}},
-        {"K'", AccurateBesselKDerivative, {851.0, 0.0}},
-    };
-    for (const auto& c : zero) {
-        const auto checked = EvaluateChecked([&] { return c.f({5.0, 0.0}, c.z); });
-        EXPECT_EQ(checked.fault, "") << c.name << " z=" << Show(c.z);
-        EXPECT_EQ(Abs(checked.value), 0.0) << c.name << " z=" << Show(c.z);
     }
 }
 

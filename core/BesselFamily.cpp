@@ -73,8 +73,9 @@ Complex WithPositiveZero(Complex w)
 }
 
 // Where each Hankel function is taken from K (DLMF 10.27.8): where it is the recessive solution,
-// H^(1) on the upper half plane with +0 and H^(2) on the lower one with -0, and both on the
-// positive real axis, so that K's argument -iw or iw lies on the closed right half plane.
+// H^(1) on the closed upper half plane (Im w = +0 included) and H^(2) on the closed lower one
+// (Im w = -0 included), and both on the positive real axis, so that K's argument -iw or iw lies
+// on the closed right half plane.
 bool FirstFromK(const Complex& w) { return !std::signbit(w.im) || (w.im == 0 && w.re > 0); }
 bool SecondFromK(const Complex& w) { return std::signbit(w.im) || (w.im == 0 && w.re > 0); }
 

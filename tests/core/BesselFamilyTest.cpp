@@ -117,7 +117,8 @@ double Sign(Rng& rng) { return Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0; }
 constexpr double kMaxPart = 670.0;
 
 const Region kRegions[] = {
-    {"|z| <= 2", 300, [](Rng& rng) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
+    {"1e-6 <= |z| <= 2", 300,
+     [](Rng& rng) { return Polar(LogUniform(rng, 1e-6, 2.0), Uniform(rng, -kPi, kPi)); }},
     {"2 < |z| < 80, |Im z| <= 3", 300,
      [](Rng& rng) { return Complex(Sign(rng) * Uniform(rng, 2.0, 80.0), Uniform(rng, -3.0, 3.0)); }},
     {"2 < |z| < 80, four quadrants", 300,
@@ -211,6 +212,37 @@ Complex DrawLargeImaginaryOrder(Rng& rng)
 }
 
 TEST(BesselFamily, AgreesWithArbAtLargeImaginaryOrders) { CheckRegions(20261217, DrawLargeImaginaryOrder); }
+
+// The orders at the corners of the domain, where the derivatives' neighbour order must stay
+// inside it (|Re nu| = 20 exactly), at arguments of every quadrant and both sides of the cut.
+TEST(BesselFamily, OrdersAtTheEdgeOfTheDomainAgreeWithArb)
+{
+    int failures = 0;
+    double worst = 0.0;
+    for (const Complex& nu : {Complex(20.0, 0.0), Complex(-20.0, 0.0), Complex(20.0, 10.0),
+                              Complex(-20.0, -10.0), Complex(-19.5, 10.0), Complex(0.0, -10.0)}) {
+        for (const double r : {0.01, 1.5, 19.0, 27.0, 75.0, 600.0}) {
+            for (const double phase : {0.0, 0.9, kPi / 2, 2.2, kPi, -kPi, -2.6, -kPi / 2, -0.3}) {
+                const Complex z = phase == -kPi  ? Complex(-r, -0.0)
+                                  : phase == kPi ? Complex(-r, 0.0)
+                                                 : Polar(r, phase);
+                for (const Function& f : kFunctions) {
+                    if (f.arb == ArbFunction::K && std::fabs(z.re) > kMaxPart) continue;
+                    const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                    const Complex reference = Reference(f.arb, nu, z, f.derivative);
+                    const double error = Distance(checked.value, reference, Scale(f, nu, z, reference));
+                    worst = std::max(worst, std::isnan(error) ? 1.0 : error);
+                    if ((!(error <= kAccuracy) || !checked.ok()) && ++failures <= 10) {
+                        ADD_FAILURE() << f.name << " nu=" << Show(nu) << " z=" << Show(z) << ": got "
+                                      << Show(checked.value) << ", Arb " << Show(reference) << ", error "
+                                      << error << ", fault '" << checked.fault << "'";
+                    }
+                }
+            }
+        }
+    }
+    std::printf("[ accuracy ] orders at the edge of the domain: max %.1e\n", worst);
+}
 
 // Closed forms of the half orders (DLMF 10.16.1, 10.16.2): Y_1/2(z) = -sqrt(2/(pi z)) cos z,
 // Y_-1/2(z) = sqrt(2/(pi z)) sin z, H1_1/2(z) = -i sqrt(2/(pi z)) e^(iz), H2_1/2(z) = i sqrt(2/(pi z))

@@ -7,13 +7,15 @@
 #include "app/cli/CliArguments.h"
 #include "core/Bessel.h"
 #include "core/BesselAccurate.h"
+#include "core/BesselFamily.h"
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
 
 namespace trelok::cli {
 
-const char* const kEvalUsage = "usage: trelok-cli eval I|K|dI|J|Gamma [--order RE,IM] --arg RE,IM [--w "
-                               "RE,IM] [--threshold T] [--method accurate|series]";
+const char* const kEvalUsage =
+    "usage: trelok-cli eval I|K|dI|J|Y|H1|H2|dJ|dY|dK|dH1|dH2|Gamma [--order RE,IM] "
+    "--arg RE,IM [--w RE,IM] [--threshold T] [--method accurate|series]";
 
 namespace {
 
@@ -42,15 +44,48 @@ int ReportValue(const Checked<Complex>& value)
     return 0;
 }
 
+// The functions that only the accurate method gives, of any complex order and argument, without
+// --w and --threshold.
+struct AccurateOnlyFunction {
+    const char* name;
+    Complex (*evaluate)(const Complex& nu, const Complex& z);
+};
+constexpr AccurateOnlyFunction kAccurateOnly[] = {
+    {"Y", AccurateBesselY},
+    {"H1", AccurateHankel1},
+    {"H2", AccurateHankel2},
+    {"dJ", AccurateBesselJDerivative},
+    {"dY", AccurateBesselYDerivative},
+    {"dK", AccurateBesselKDerivative},
+    {"dH1", AccurateHankel1Derivative},
+    {"dH2", AccurateHankel2Derivative},
+};
+
+int RunAccurateOnly(const Arguments& arguments, const AccurateOnlyFunction& function)
+{
+    const std::string by = std::string("by ") + function.name;
+    arguments.Forbid("--w", by);
+    arguments.Forbid("--threshold", by);
+    if (arguments.Method() != BesselMethod::Accurate)
+        throw UsageError(std::string(function.name) + " has only the accurate method", kEvalUsage);
+    const Complex nu = ParseComplexPair(arguments.Required("--order"), "--order", kEvalUsage);
+    const Complex z = ParseComplexPair(arguments.Required("--arg"), "--arg", kEvalUsage);
+    return ReportValue(EvaluateChecked([&] { return function.evaluate(nu, z); }));
+}
+
 }  // namespace
 
 int RunEval(const std::vector<std::string>& args)
 {
     const Arguments arguments(args, {"--order", "--arg", "--w", "--threshold", "--method"}, kEvalUsage);
     const std::vector<std::string>& words = arguments.positional();
-    if (words.empty()) throw UsageError("eval needs a function: I, K, dI, J or Gamma", kEvalUsage);
+    if (words.empty())
+        throw UsageError("eval needs a function: I, K, dI, J, Y, H1, H2, dJ, dY, dK, dH1, dH2 or Gamma",
+                         kEvalUsage);
     if (words.size() > 1) throw UsageError("unexpected argument '" + words[1] + "'", kEvalUsage);
     const std::string& function = words[0];
+    for (const AccurateOnlyFunction& accurateOnly : kAccurateOnly)
+        if (function == accurateOnly.name) return RunAccurateOnly(arguments, accurateOnly);
     const bool isBessel = function == "I" || function == "K" || function == "dI" || function == "J";
     if (!isBessel && function != "Gamma") throw UsageError("unknown function '" + function + "'", kEvalUsage);
 

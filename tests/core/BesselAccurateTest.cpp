@@ -18,6 +18,7 @@
 #include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
 #include "tests/core/ArbReference.h"
+#include "tests/core/BesselAccuracySupport.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace trelok {
@@ -36,13 +37,10 @@ struct Sample {
     Complex nu, z;
 };
 
-using Rng = std::mt19937_64;
-
-double Uniform(Rng& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
-double LogUniform(Rng& rng, double lo, double hi)
-{
-    return std::exp(Uniform(rng, std::log(lo), std::log(hi)));
-}
+using test::LogUniform;
+using test::Polar;
+using test::Rng;
+using test::Uniform;
 
 // Orders over the domain: a quarter whole orders 0..20 (the pages' kind), a quarter real orders,
 // half complex ones, each with either sign of the real part.
@@ -53,8 +51,6 @@ Complex DrawOrder(Rng& rng)
     if (kind < 0.5) return {Uniform(rng, -20.0, 20.0), 0.0};
     return {Uniform(rng, -20.0, 20.0), Uniform(rng, -2.0, 2.0)};  // the supported |Im nu| <= 2
 }
-
-Complex Polar(double r, double phase) { return {r * std::cos(phase), r * std::sin(phase)}; }
 
 // Beyond |Re z| = 700 the values of I and K leave the double range (overflow or numbers below
 // the normal range), so the random points stay inside it.
@@ -148,16 +144,7 @@ double KScale(const Complex& nu, const Complex& z, const Complex& k)
     if (z.re >= 0) return Abs(k);
     return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
 }
-// Where K of a large imaginary order oscillates (|z| below about |Im nu|, right half plane) it is
-// pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4), and near its zeros the moduli of these terms
-// are its envelope.
-double KReflectionScale(const Complex& nu, const Complex& z)
-{
-    const double i = Abs(ArbValue(ArbFunction::I, nu, z)) + Abs(ArbValue(ArbFunction::I, -nu, z));
-    const double sine = std::hypot(std::sin(kPi * nu.re) * std::cosh(kPi * nu.im),
-                                   std::cos(kPi * nu.re) * std::sinh(kPi * nu.im));
-    return kPi * i / (2.0 * sine);
-}
+using test::KReflectionScale;
 double JScale(const Complex& nu, const Complex& z, const Complex& j)
 {
     return Abs(j) + Abs(ArbValue(ArbFunction::Y, nu, z));
@@ -190,16 +177,7 @@ bool ComplexOrderKZeroRegion(const Function& f, const Sample& s)
     return std::string(f.name) == "K" && s.nu.im != 0 && s.z.re >= 0 && Abs(s.z) < std::fabs(s.nu.im) + 2.0;
 }
 
-struct Errors {
-    std::vector<double> values;
-    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
-    double Median()
-    {
-        if (values.empty()) return 0.0;
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    }
-};
+using test::Errors;
 
 // Every function against Arb at points of every region; orders from drawOrder.
 void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxRealPart)

@@ -1527,7 +1527,10 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     }
     const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
     const double s = thirdQuadrant ? -1.0 : 1.0;
-    const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, -w.re);  // -s i w
+    // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
+    // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
+    // continues J's principal branch from the right half plane.
+    const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
     IValues i;
     if (!EvaluateI(nu, z, i)) return false;
     const C factor = CisPi(0.5 * s * ToStd(nu));

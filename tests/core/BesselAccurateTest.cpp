@@ -691,6 +691,24 @@ TEST(AccurateBessel, EdgesOfTheDoubleRange)
     }
 }
 
+// J is continuous across the imaginary axis (its cut is the negative real axis): the sign of a
+// zero real part does not change J or J' there.
+TEST(AccurateBessel, JOnTheImaginaryAxisWhateverTheSignOfItsZero)
+{
+    for (const double nu : {0.3, -2.7, 5.0}) {
+        for (const double y : {-2.0, 3.5, -40.0}) {
+            for (const double zero : {0.0, -0.0}) {
+                const Complex w(zero, y);
+                const Complex j = ArbValue(ArbFunction::J, {nu, 0.0}, w);
+                const Complex dj = ArbValue(ArbFunction::J, {nu, 0.0}, w, true);
+                EXPECT_LE(Distance(AccurateBesselJ({nu, 0.0}, w), j, Abs(j)), 1e-14) << nu << " " << Show(w);
+                EXPECT_LE(Distance(AccurateBesselJDerivative({nu, 0.0}, w), dj, Abs(dj)), 1e-14)
+                    << nu << " " << Show(w);
+            }
+        }
+    }
+}
+
 // w multiplies by z^w through the principal branch; the derivative of z^w I follows the product
 // rule.
 TEST(AccurateBessel, PowerFactor)

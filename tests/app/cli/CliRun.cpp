@@ -23,15 +23,20 @@ std::string ReadFile(const std::string& path)
 
 }  // namespace
 
-// Runs trelok-cli with the given arguments, standard output and error into temporary files.
-CliRun RunCli(std::initializer_list<std::string> args)
+// Runs trelok-cli with the given arguments, standard input from a temporary file holding
+// `input`, standard output and error into temporary files.
+CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input)
 {
+    char inPath[] = "/tmp/trelok-cli-in-XXXXXX";
     char outPath[] = "/tmp/trelok-cli-out-XXXXXX";
     char errPath[] = "/tmp/trelok-cli-err-XXXXXX";
+    const int inFd = mkstemp(inPath);
+    std::ofstream(inPath, std::ios::binary) << input;
     const int outFd = mkstemp(outPath);
     const int errFd = mkstemp(errPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     std::vector<std::string> words{TRELOK_CLI_PATH};
@@ -47,14 +52,18 @@ CliRun RunCli(std::initializer_list<std::string> args)
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    close(inFd);
     close(outFd);
     close(errFd);
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
+    std::remove(inPath);
     std::remove(outPath);
     std::remove(errPath);
     return run;
 }
+
+CliRun RunCli(std::initializer_list<std::string> args) { return RunCliWithInput(args, {}); }
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -25,7 +25,9 @@ std::string ReadFile(const std::string& path)
 
 // Runs trelok-cli with the given arguments, standard input from a temporary file holding
 // `input`, standard output and error into temporary files.
-CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input)
+namespace {
+
+CliRun Run(const std::vector<std::string>& args, const std::string& input)
 {
     char inPath[] = "/tmp/trelok-cli-in-XXXXXX";
     char outPath[] = "/tmp/trelok-cli-out-XXXXXX";
@@ -40,7 +42,7 @@ CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::strin
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     std::vector<std::string> words{TRELOK_CLI_PATH};
-    words.insert(words.end(), args);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -63,7 +65,16 @@ CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::strin
     return run;
 }
 
-CliRun RunCli(std::initializer_list<std::string> args) { return RunCliWithInput(args, {}); }
+}  // namespace
+
+CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input)
+{
+    return Run(args, input);
+}
+
+CliRun RunCli(std::initializer_list<std::string> args) { return Run(args, {}); }
+
+CliRun RunCli(const std::vector<std::string>& args) { return Run(args, {}); }
 
 std::vector<std::string> Lines(const std::string& text)
 {

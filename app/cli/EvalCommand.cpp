@@ -53,42 +53,34 @@ std::string GammaPole(const Complex& z)
     return text;
 }
 
+// z^w F_nu(z) by the method M, F one of core's functions that take the method and the power.
+using PowerBesselFunction = Complex (*)(BesselMethod method, const Complex& w, const Complex& nu,
+                                        const Complex& z, double threshold);
+template <PowerBesselFunction F, BesselMethod M>
+Complex WithPower(const Complex& nu, const Complex& z, const EvalSettings& s)
+{
+    return F(M, s.w, nu, z, s.threshold);
+}
+
+template <BesselMethod M> Complex BesselJBy(const Complex& nu, const Complex& z, const EvalSettings& s)
+{
+    return BesselJ(M, nu, z, s.threshold);
+}
+
+Complex AccurateGammaOf(const Complex&, const Complex& z, const EvalSettings&) { return AccurateGamma(z); }
+Complex SeriesGammaOf(const Complex&, const Complex& z, const EvalSettings&) { return ComplexGamma(z); }
+
+constexpr BesselMethod kAccurate = BesselMethod::Accurate;
+constexpr BesselMethod kSeries = BesselMethod::Series;
+
+// name, takesOrder, takesW, takesThreshold, realArgument, accurate, series, pole
 const EvalFunction kFunctions[] = {
-    {"I", true, true, true, false,
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselI(BesselMethod::Accurate, s.w, nu, z, s.threshold);
-     },
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselI(BesselMethod::Series, s.w, nu, z, s.threshold);
-     },
-     nullptr},
-    {"K", true, true, true, false,
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselK(BesselMethod::Accurate, s.w, nu, z, s.threshold);
-     },
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselK(BesselMethod::Series, s.w, nu, z, s.threshold);
-     },
-     nullptr},
-    {"dI", true, true, true, false,
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselIDerivative(BesselMethod::Accurate, s.w, nu, z, s.threshold);
-     },
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselIDerivative(BesselMethod::Series, s.w, nu, z, s.threshold);
-     },
-     nullptr},
-    {"J", true, false, true, true,
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselJ(BesselMethod::Accurate, nu, z, s.threshold);
-     },
-     [](const Complex& nu, const Complex& z, const EvalSettings& s) {
-         return BesselJ(BesselMethod::Series, nu, z, s.threshold);
-     },
-     nullptr},
-    {"Gamma", false, false, false, false,
-     [](const Complex&, const Complex& z, const EvalSettings&) { return AccurateGamma(z); },
-     [](const Complex&, const Complex& z, const EvalSettings&) { return ComplexGamma(z); }, &GammaPole},
+    {"I", true, true, true, false, &WithPower<BesselI, kAccurate>, &WithPower<BesselI, kSeries>, nullptr},
+    {"K", true, true, true, false, &WithPower<BesselK, kAccurate>, &WithPower<BesselK, kSeries>, nullptr},
+    {"dI", true, true, true, false, &WithPower<BesselIDerivative, kAccurate>,
+     &WithPower<BesselIDerivative, kSeries>, nullptr},
+    {"J", true, false, true, true, &BesselJBy<kAccurate>, &BesselJBy<kSeries>, nullptr},
+    {"Gamma", false, false, false, false, &AccurateGammaOf, &SeriesGammaOf, &GammaPole},
 };
 
 std::string FunctionNames()

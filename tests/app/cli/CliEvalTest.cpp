@@ -367,6 +367,18 @@ TEST(CliEval, BatchKeepsOrderAcrossBlocks)
     }
 }
 
+// A line longer than the input block is reported once and skipped, and the points after it are
+// read as usual: memory stays bounded whatever the input.
+TEST(CliEval, BatchSkipsAnOverlongLine)
+{
+    const std::string input = "0 0 1 0\n" + std::string(3 << 20, '7') + "\n0 0 1 0\n";
+    const CliRun run = RunCliWithInput({"eval", "I", "--batch"}, input);
+    EXPECT_EQ(run.status, 1);
+    const std::string value = SingleValue({"eval", "I", "--order", "0,0", "--arg", "1,0"});
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{value, "error: line 2: line longer than 1048576 characters", value}));
+}
+
 // Without a command the tool says so and prints its full usage: every command's line.
 TEST(CliEval, WithoutArgumentsPrintsTheFullUsage)
 {

@@ -36,8 +36,9 @@ namespace trelok {
 // the asymptotic threshold, large-argument expansions above it).
 enum class BesselMethod { Accurate, Series };
 
-// The method the Bessel page last chose, read by the other pages that evaluate Bessel functions
-// (as they read AsymptoticThreshold). Initially Accurate.
+// The method the Bessel page last chose, kept for the window: the controllers of other pages that
+// evaluate Bessel functions read it (with AsymptoticThreshold) when they start a run and pass it
+// in the run's input; no computation reads it. Initially Accurate.
 extern std::atomic<BesselMethod> ActiveBesselMethod;
 
 // I_nu(z), K_nu(z), I'_nu(z) = dI_nu/dz, J_nu(z) and J'_nu(z) = dJ_nu/dz, principal branches.

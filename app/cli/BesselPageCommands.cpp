@@ -161,6 +161,11 @@ int RunZeros(const std::vector<std::string>& args)
             if (zero.refined) {
                 if (zero.refined->outcome == ZeroOutcome::Zero)
                     std::printf("%.17g\n", zero.refined->x);
+                else if (zero.refined->outcome == ZeroOutcome::OutOfRange)
+                    std::fprintf(stderr,
+                                 "trelok-cli: cannot refine the zero between %.17g and %.17g: the order is "
+                                 "beyond the refinement's range (|order| <= %g)\n",
+                                 static_cast<double>(zero.below), zero.above, kMaxRefinedOrder);
                 else
                     std::fprintf(stderr, "trelok-cli: no zero (a jump) between %.17g and %.17g\n",
                                  static_cast<double>(zero.below), zero.above);

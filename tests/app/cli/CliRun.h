@@ -11,6 +11,9 @@ struct CliRun {
 
 // Standard output and error go to temporary files, read back when the process has ended.
 CliRun RunCli(std::initializer_list<std::string> args);
+CliRun RunCli(const std::vector<std::string>& args);
+// The same with `input` as its standard input (else it reads an empty one).
+CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input);
 
 // The lines of an output, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

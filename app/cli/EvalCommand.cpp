@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/cli/CliArguments.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace trelok::cli {
 

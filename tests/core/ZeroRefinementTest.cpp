@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/BesselAccurate.h"
-#include "core/ZeroRefinement.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/ZeroRefinement.h"
 
 namespace trelok {
 namespace {

@@ -2,7 +2,7 @@
 //
 // - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
 //   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
-//   10.27.8): J and Y in real arithmetic (core/BesselRealAxis.cpp); elsewhere:
+//   10.27.8): J and Y in real arithmetic (core/bessel/RealAxis.cpp); elsewhere:
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
@@ -36,7 +36,7 @@
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
 // are formed in long double so that their large exponents (up to a few hundred) lose nothing.
-#include "core/BesselAccurate.h"
+#include "core/bessel/BesselAccurate.h"
 
 #include <algorithm>
 #include <array>
@@ -50,12 +50,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/Bessel.h"
-#include "core/BesselRealAxis.h"
-#include "core/BesselRegions.h"
 #include "core/GammaAccurate.h"
-#include "core/HankelSums.h"
-#include "core/TemmeGammas.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/HankelSums.h"
+#include "core/bessel/RealAxis.h"
+#include "core/bessel/Regions.h"
+#include "core/bessel/TemmeGammas.h"
 
 namespace trelok {
 
@@ -80,7 +80,7 @@ constexpr double kMaxArgument = 1000.0;
 constexpr double kLargeImaginaryOrder = 2.0;
 bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
 
-// The Hankel expansions are used from |z| = HankelStart(nu) on (core/BesselRegions.h).
+// The Hankel expansions are used from |z| = HankelStart(nu) on (core/bessel/Regions.h).
 using detail::HankelStart;
 
 // The power series is tried at |z| <= 2 and near the real axis; past |Im z| = 3 its terms
@@ -95,7 +95,7 @@ constexpr double kSeriesTriedModulus = 4.0;
 // at worst, in practice a few times 1e-15.
 constexpr double kSeriesCancellation = 64.0;
 
-// Iteration limits of the continued fractions (core/BesselRegions.h).
+// Iteration limits of the continued fractions (core/bessel/Regions.h).
 using detail::kFractionTolerance;
 using detail::kMaxFractionSteps;
 using detail::kMaxSteedSteps;
@@ -294,7 +294,7 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
 
 // --- K of order mu, |Re mu| <= 1/2 ------------------------------------------------------
 
-// Temme's Gamma combinations (core/TemmeGammas.h); past |mu| = 1/2 the difference in gamma1 no
+// Temme's Gamma combinations (core/bessel/TemmeGammas.h); past |mu| = 1/2 the difference in gamma1 no
 // longer cancels and the Gamma function itself is used.
 using TemmeGammasC = detail::TemmeGammas<C>;
 
@@ -1423,7 +1423,7 @@ bool IValuesAtZero(const C& nu, IValues& out)
 // --- Real orders on the real and imaginary axes -------------------------------------------
 
 // A real order at a point of the imaginary axis other than 0, where I, I' and K follow from J
-// and Y of the real argument |Im z| (core/BesselRealAxis.h).
+// and Y of the real argument |Im z| (core/bessel/RealAxis.h).
 bool RealOrderOnImaginaryAxis(const Complex& nu, const Complex& z)
 {
     return nu.im == 0 && z.re == 0 && z.im != 0;

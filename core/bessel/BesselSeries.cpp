@@ -1,4 +1,4 @@
-#include "core/BesselSeries.h"
+#include "core/bessel/BesselSeries.h"
 
 #include <array>
 #include <bit>

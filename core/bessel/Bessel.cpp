@@ -1,10 +1,10 @@
-#include "core/Bessel.h"
+#include "core/bessel/Bessel.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "core/BesselAsymptotic.h"
-#include "core/BesselSeries.h"
+#include "core/bessel/BesselAsymptotic.h"
+#include "core/bessel/BesselSeries.h"
 
 namespace trelok {
 

@@ -1,11 +1,11 @@
-#include "core/BesselAsymptotic.h"
+#include "core/bessel/BesselAsymptotic.h"
 
 #include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "core/HankelSums.h"
+#include "core/bessel/HankelSums.h"
 
 namespace trelok::detail {
 

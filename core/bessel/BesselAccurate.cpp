@@ -51,137 +51,30 @@
 #include <utility>
 
 #include "core/GammaAccurate.h"
+#include "core/bessel/AccurateDetail.h"
 #include "core/bessel/Bessel.h"
+#include "core/bessel/HankelExpansion.h"
 #include "core/bessel/HankelSums.h"
+#include "core/bessel/KeptWithinEvaluation.h"
+#include "core/bessel/PowerSeries.h"
 #include "core/bessel/RealAxis.h"
 #include "core/bessel/Regions.h"
+#include "core/bessel/Steed.h"
+#include "core/bessel/SteedLanes.h"
+#include "core/bessel/Temme.h"
 #include "core/bessel/TemmeGammas.h"
 
 namespace trelok {
 
 std::atomic<BesselMethod> ActiveBesselMethod{BesselMethod::Accurate};
 
+namespace detail {
 namespace {
-
-using C = std::complex<double>;
-using detail::LongComplex;
-
-constexpr double kPi = std::numbers::pi;
 
 // The supported domain of order and argument (see the header).
 constexpr double kMaxRealOrder = 20.0;
 constexpr double kMaxImaginaryOrder = 10.0;
 constexpr double kMaxArgument = 1000.0;
-
-// Past |Im nu| = 2 the continued fraction CF2 stops converging near the imaginary axis at
-// |z| below about |Im nu|, Temme's sums and the reflection lose digits to cancellation of size
-// e^(pi |Im nu|), and the Wronskian cancels where |z I K| grows like e^(pi |Im nu|): such orders
-// take the methods of the section "Orders with a large imaginary part" below.
-constexpr double kLargeImaginaryOrder = 2.0;
-bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
-
-// The Hankel expansions are used from |z| = HankelStart(nu) on (core/bessel/Regions.h).
-using detail::HankelStart;
-
-// The power series is tried at |z| <= 2 and near the real axis; past |Im z| = 3 its terms
-// cancel by about e^|Im z| and the continued fractions take over. For I it is also tried up to
-// |z| = 4 at any phase, where CF2 converges slowly near the imaginary axis (its cancellation
-// check decides there).
-constexpr double kSeriesModulus = 2.0;
-constexpr double kSeriesImaginaryPart = 3.0;
-constexpr double kSeriesTriedModulus = 4.0;
-// The series is accepted when the moduli of its terms add up to at most this many times the
-// modulus of its sum: its rounding error is then below about 64 * 40 terms * 1.1e-16 = 3e-13
-// at worst, in practice a few times 1e-15.
-constexpr double kSeriesCancellation = 64.0;
-
-// Iteration limits of the continued fractions (core/bessel/Regions.h).
-using detail::kFractionTolerance;
-using detail::kMaxFractionSteps;
-using detail::kMaxSteedSteps;
-
-C ToStd(const Complex& z) { return {z.re, z.im}; }
-Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
-C Narrow(const LongComplex& z) { return {static_cast<double>(z.real()), static_cast<double>(z.imag())}; }
-LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
-
-// |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
-double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
-
-// a / b by Smith's scaled division, free of spurious overflow and underflow.
-C Divide(const C& a, const C& b)
-{
-    if (std::fabs(b.real()) >= std::fabs(b.imag())) {
-        const double r = b.imag() / b.real();
-        const double d = b.real() + b.imag() * r;
-        return {(a.real() + a.imag() * r) / d, (a.imag() - a.real() * r) / d};
-    }
-    const double r = b.real() / b.imag();
-    const double d = b.real() * r + b.imag();
-    return {(a.real() * r + a.imag()) / d, (a.imag() * r - a.real()) / d};
-}
-
-C Reciprocal(const C& b) { return Divide(C(1.0, 0.0), b); }
-
-// For the steps of CF2, where the moduli stay far inside the double range within the step
-// limit: 1/w as conj(w)/|w|^2 without Smith's scaling, and products without the library's
-// checks for infinities.
-C UnscaledReciprocal(const C& w)
-{
-    const double scale = 1.0 / (w.real() * w.real() + w.imag() * w.imag());
-    return {w.real() * scale, -w.imag() * scale};
-}
-C Product(const C& x, const C& y)
-{
-    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
-}
-
-// pi x as the unevaluated sum hi + lo of two doubles: the product's rounding error by a fused
-// multiply-add, and pi's own beyond the double, so that functions of pi x keep their accuracy
-// at large x (a plain pi * x errs by up to |pi x| units of rounding in the exponent of e^(pi x)).
-struct PiTimes {
-    double hi, lo;
-};
-PiTimes PiTimesOf(double x)
-{
-    constexpr double kPiLo = 1.2246467991473532e-16;  // pi - kPi
-    const double hi = kPi * x;
-    return {hi, std::fma(kPi, x, -hi) + kPiLo * x};
-}
-
-// sin(pi x) and cos(pi x) of a real x, with pi x split for the reduced argument.
-void SinCosPi(double x, double& s, double& c)
-{
-    detail::SinCosPiReduced(x, s, c, [](double reduced, double& sr, double& cr) {
-        const PiTimes r = PiTimesOf(reduced);
-        sr = std::sin(r.hi) + r.lo * std::cos(r.hi);
-        cr = std::cos(r.hi) - r.lo * std::sin(r.hi);
-    });
-}
-
-// e^(i pi x) = e^(-pi Im x) (cos(pi Re x) + i sin(pi Re x)), exact at whole and half-integer
-// real x.
-C CisPi(const C& x)
-{
-    double s, c;
-    SinCosPi(x.real(), s, c);
-    const PiTimes t = PiTimesOf(-x.imag());
-    const double e = std::exp(t.hi);
-    const double magnitude = std::fma(e, t.lo, e);  // e^(hi + lo)
-    return {magnitude * c, magnitude * s};
-}
-
-// sin(pi x) = sin(pi Re x) cosh(pi Im x) + i cos(pi Re x) sinh(pi Im x).
-C SinPi(const C& x)
-{
-    double s, c;
-    SinCosPi(x.real(), s, c);
-    if (x.imag() == 0) return {s, c * x.imag()};
-    const PiTimes t = PiTimesOf(x.imag());
-    const double sh = std::sinh(t.hi), ch = std::cosh(t.hi);
-    return {s * std::fma(sh, t.lo, ch), c * std::fma(ch, t.lo, sh)};
-}
-
 // A NaN with the invalid-operation flag raised: the value of a point outside the domain.
 Complex Fault()
 {
@@ -196,428 +89,6 @@ bool InDomain(const Complex& nu, const Complex& z)
            std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
 }
 
-// I_nu(z) and I'_nu(z).
-struct IValues {
-    C i, di;
-};
-
-// K_nu(z) and K_(nu+1)(z).
-struct KPair {
-    C k, k1;
-};
-
-// --- Large argument ---------------------------------------------------------------------
-
-// I_nu(z) ~ (2 pi z)^(-1/2) [e^z sum (-1)^k a_k z^-k + s i e^(s i nu pi) e^-z sum a_k z^-k] with
-// s = +1 on the upper and -1 on the lower half plane (DLMF 10.40.5), and its derivative. False
-// when the sums do not reach 1e-16.
-bool HankelI(const C& nu, const C& z, IValues& out)
-{
-    const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
-    if (!sums.converged()) return false;
-    const double s = std::signbit(z.imag()) ? -1.0 : 1.0;
-    const C recessiveFactor = C(0.0, s) * CisPi(s * nu);
-    const C prefactor = Reciprocal(std::sqrt(2.0 * kPi * z));
-    // e^z = e^shift e^(z - shift) with the shift 700 past Re z = 700, so that e^z itself never
-    // overflows where I is finite; e^-z underflows harmlessly.
-    constexpr double kSplit = 700.0;
-    static const double kExpSplit = std::exp(kSplit);
-    const bool split = z.real() > kSplit;
-    const C phase(std::cos(z.imag()), std::sin(z.imag()));
-    const C expZ = std::exp(split ? z.real() - kSplit : z.real()) * phase;
-    const C expMinusZ = std::exp(-z.real()) * std::conj(phase);
-    const double shift = split ? kExpSplit : 1.0;
-    out.i = ((expZ * sums.alternating) * prefactor) * shift +
-            (recessiveFactor * (expMinusZ * sums.plain)) * prefactor;
-    // d/dz of z^(-1/2) e^(+-z) S(z) is z^(-1/2) e^(+-z) [(+-1 - 1/(2z)) S + S'].
-    const C rate = Divide(C(-0.5, 0.0), z);
-    const C dominantDerivative = expZ * ((rate + 1.0) * sums.alternating + sums.alternatingDerivative);
-    const C recessiveDerivative =
-        recessiveFactor * (expMinusZ * ((rate - 1.0) * sums.plain + sums.plainDerivative));
-    out.di = (dominantDerivative * prefactor) * shift + recessiveDerivative * prefactor;
-    return true;
-}
-
-// K_nu(z) ~ (pi/(2z))^(1/2) e^-z sum a_k z^-k (DLMF 10.40.2) and K_(nu+1) = (nu/z) K_nu - K'_nu
-// (DLMF 10.29.2). False when the sum does not reach 1e-16.
-bool HankelK(const C& nu, const C& z, KPair& out)
-{
-    const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
-    if (!sums.converged()) return false;
-    const C prefactor = std::sqrt(Divide(C(kPi / 2.0, 0.0), z)) * std::exp(-z);
-    const C rate = Divide(C(-0.5, 0.0), z);
-    out.k = prefactor * sums.plain;
-    const C derivative = prefactor * ((rate - 1.0) * sums.plain + sums.plainDerivative);
-    out.k1 = Divide(nu, z) * out.k - derivative;
-    return true;
-}
-
-// --- Power series -----------------------------------------------------------------------
-
-// I_nu(z) = sum_k t_k with t_k = (z/2)^(nu+2k) / (k! Gamma(nu+k+1)), t_k = t_(k-1) (z^2/4) /
-// (k (nu + k)) (DLMF 10.25.2), and I'_nu(z) = sum_k (nu + 2k) t_k / z. Re nu >= 0. False when
-// the terms cancel by more than kSeriesCancellation.
-bool PowerSeriesI(const C& nu, const C& z, IValues& out)
-{
-    constexpr int kMaxTerms = 1000;
-    constexpr double kTolerance = 1e-17;
-    // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double.
-    const LongComplex logHalfZ = std::log(Widen(z) * 0.5L);
-    const LongComplex nuLong = Widen(nu);
-    C t = Narrow(std::exp(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
-    const C q = 0.25 * (z * z);
-    const double qNorm = std::norm(q);
-    const bool realOrder = nu.imag() == 0;
-    C sum = t;
-    C derivativeSum = t * nu;
-    double moduli = Norm1(t);
-    double derivativeModuli = Norm1(derivativeSum);
-    for (int k = 1; k < kMaxTerms; ++k) {
-        const C nuPlusK = nu + double(k);
-        t = realOrder ? t * (q / (k * nuPlusK.real())) : Divide(t * q, double(k) * nuPlusK);
-        const C derivativeTerm = t * (nuPlusK + double(k));
-        sum += t;
-        derivativeSum += derivativeTerm;
-        moduli += Norm1(t);
-        derivativeModuli += Norm1(derivativeTerm);
-        const bool decreasing = double(k) * k * std::norm(nuPlusK) > qNorm;  // k |nu + k| > |q|
-        if (decreasing && Norm1(t) <= kTolerance * Norm1(sum) &&
-            Norm1(derivativeTerm) <= kTolerance * Norm1(derivativeSum))
-            break;
-    }
-    if (moduli > kSeriesCancellation * Norm1(sum)) return false;
-    if (derivativeModuli > kSeriesCancellation * Norm1(derivativeSum)) return false;
-    out.i = sum;
-    out.di = Divide(derivativeSum, z);
-    return true;
-}
-
-// --- K of order mu, |Re mu| <= 1/2 ------------------------------------------------------
-
-// Temme's Gamma combinations (core/bessel/TemmeGammas.h); past |mu| = 1/2 the difference in gamma1 no
-// longer cancels and the Gamma function itself is used.
-using TemmeGammasC = detail::TemmeGammas<C>;
-
-TemmeGammasC TemmeGammasOf(const C& mu)
-{
-    if (std::abs(mu) <= detail::kTemmeTaylorModulus) return detail::TemmeGammasByTaylor(mu);
-    TemmeGammasC g;
-    g.plus = Narrow(detail::ReciprocalGammaOfOrderPlusOne(mu));
-    g.minus = Narrow(detail::ReciprocalGammaOfOrderPlusOne(-mu));
-    g.gamma1 = Divide(g.minus - g.plus, 2.0 * mu);
-    g.gamma2 = 0.5 * (g.minus + g.plus);
-    return g;
-}
-
-// K_mu(z), K_(mu+1)(z) for |z| <= 2 by Temme's series (Numerical Recipes, bessik):
-// K_mu = sum_k c_k f_k, K_(mu+1) = (2/z) sum_k c_k (p_k - k f_k), c_k = (z^2/4)^k / k!.
-KPair TemmeK(const C& mu, const C& z)
-{
-    constexpr int kMaxTerms = 500;
-    constexpr double kTolerance = 1e-17;
-    const C halfZ = 0.5 * z;
-    const C piMu = kPi * mu;
-    // (pi mu)/sin(pi mu), by its Taylor series near 0 (as detail::SinhOverArgument).
-    const C fact = std::abs(piMu) < detail::kSmallRatio ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
-    const C d = -std::log(halfZ);
-    const C e = mu * d;
-    const TemmeGammasC g = TemmeGammasOf(mu);
-    C f = fact * (g.gamma1 * std::cosh(e) + g.gamma2 * detail::SinhOverArgument(e) * d);
-    C sum = f;
-    const C expE = std::exp(e);  // (z/2)^-mu
-    C p = Divide(0.5 * expE, g.plus);  // Gamma(1 + mu) (z/2)^-mu / 2
-    C q = Divide(C(0.5, 0.0), expE * g.minus);  // Gamma(1 - mu) (z/2)^mu / 2
-    C c = 1.0;
-    const C quarterZ2 = halfZ * halfZ;
-    const C mu2 = mu * mu;
-    C sum1 = p;
-    for (int i = 1; i < kMaxTerms; ++i) {
-        f = Divide(double(i) * f + p + q, double(i) * double(i) - mu2);
-        c *= quarterZ2 / double(i);
-        p = Divide(p, double(i) - mu);
-        q = Divide(q, double(i) + mu);
-        const C term = c * f;
-        sum += term;
-        const C term1 = c * (p - double(i) * f);
-        sum1 += term1;
-        if (Norm1(term) < kTolerance * Norm1(sum) && Norm1(term1) < kTolerance * Norm1(sum1)) break;
-    }
-    return {sum, Divide(2.0 * sum1, z)};
-}
-
-// K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
-// confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett).
-// False when it does not converge. cancellation receives the factors by which CF2's two sums
-// cancel (the sum of the moduli of their terms over the modulus of the sum), near 1 at small
-// orders: the relative error of K_mu is about the larger one's units of rounding, that of the
-// ratio K_(mu+1)/K_mu about the ratio's own (which stays small where the normalization's grows).
-struct SteedCancellation {
-    double value = 1.0;  // of K_mu
-    double ratio = 1.0;  // of K_(mu+1)/K_mu
-};
-
-// Results within one public evaluation, kept per thread by the bits of order and argument: one
-// evaluation of I or K asks for the same K pair or the same series more than once (the Wronskian,
-// the reflection of the order and the continuation each need them). A kept result is the same
-// as one computed anew; each public evaluation starts with none (OneEvaluation), so that its
-// cost does not depend on the calls before it.
-template <class Value, std::size_t Size> class KeptWithinEvaluation {
-public:
-    // The value of compute() for (nu, z), from an earlier call of this evaluation if there was one.
-    template <class Compute> const Value& Find(const C& nu, const C& z, Compute compute)
-    {
-        const Key key{std::bit_cast<std::uint64_t>(nu.real()), std::bit_cast<std::uint64_t>(nu.imag()),
-                      std::bit_cast<std::uint64_t>(z.real()), std::bit_cast<std::uint64_t>(z.imag())};
-        for (std::size_t i = 0; i < used_; ++i)
-            if (keys_[i] == key) return values_[i];
-        Value value = compute();  // first, since it may look up other values
-        const std::size_t slot = used_ < Size ? used_++ : Size - 1;
-        keys_[slot] = key;
-        values_[slot] = std::move(value);
-        return values_[slot];
-    }
-    void Clear() { used_ = 0; }
-
-private:
-    using Key = std::array<std::uint64_t, 4>;
-    std::array<Key, Size> keys_{};
-    std::array<Value, Size> values_{};
-    std::size_t used_ = 0;
-};
-
-// CF2 (SteedKAttempt below) runs at one argument in double or at two arguments at once, one
-// in each lane of a pair of doubles (the compiler's vector extension, SSE2 on x86-64): the
-// coefficients a and c depend on the order alone, and the steps of the two arguments'
-// recurrences, being independent, fill each other's waiting time (two arguments cost about 1.3
-// times one; one argument in a pair of lanes would cost 1.15 times the plain doubles). Each lane
-// does exactly the operations of the plain steps, so a value does not depend on which argument
-// ran beside it.
-using Lanes = double __attribute__((vector_size(16)));
-using LaneBits = std::int64_t __attribute__((vector_size(16)));
-
-template <class D> constexpr int kLaneCount = std::is_same_v<D, double> ? 1 : 2;
-
-double Magnitude(double x) { return std::fabs(x); }
-Lanes Magnitude(Lanes x)
-{
-    constexpr LaneBits kMagnitude = {0x7fffffffffffffff, 0x7fffffffffffffff};
-    return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(x) & kMagnitude);
-}
-double LaneOf(double x, int) { return x; }
-double LaneOf(Lanes x, int lane) { return x[lane]; }
-bool LaneOf(bool x, int) { return x; }
-bool LaneOf(LaneBits x, int lane) { return x[lane] != 0; }
-bool Any(bool x) { return x; }
-bool Any(LaneBits x) { return (x[0] | x[1]) != 0; }
-Lanes Broadcast(Lanes x, int from) { return Lanes{x[from], x[from]}; }
-
-// Complex numbers with parts of type D, and the operations of CF2's steps (Product and
-// UnscaledReciprocal as for C above).
-template <class D> struct Parts {
-    D re, im;
-
-    static Parts Of(const C* values)
-    {
-        if constexpr (kLaneCount<D> == 1)
-            return {values[0].real(), values[0].imag()};
-        else
-            return {Lanes{values[0].real(), values[1].real()}, Lanes{values[0].imag(), values[1].imag()}};
-    }
-    static Parts All(const C& value) { return {D{} + value.real(), D{} + value.imag()}; }
-    C Lane(int lane) const { return {LaneOf(re, lane), LaneOf(im, lane)}; }
-    Parts Broadcast(int from) const { return {trelok::Broadcast(re, from), trelok::Broadcast(im, from)}; }
-    friend Parts operator+(const Parts& x, const Parts& y) { return {x.re + y.re, x.im + y.im}; }
-    friend Parts operator-(const Parts& x, const Parts& y) { return {x.re - y.re, x.im - y.im}; }
-};
-template <class D> Parts<D> Product(const Parts<D>& x, const Parts<D>& y)
-{
-    return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
-}
-template <class D> Parts<D> Product(const C& x, const Parts<D>& y)
-{
-    return {x.real() * y.re - x.imag() * y.im, x.real() * y.im + x.imag() * y.re};
-}
-template <class D> Parts<D> UnscaledReciprocal(const Parts<D>& w)
-{
-    const D scale = 1.0 / (w.re * w.re + w.im * w.im);
-    return {w.re * scale, -w.im * scale};
-}
-template <class D> D Norm1(const Parts<D>& z) { return Magnitude(z.re) + Magnitude(z.im); }
-
-// One argument's result: converged, its K pair and cancellation.
-struct SteedResult {
-    bool ok = false;
-    KPair pair;
-    SteedCancellation cancellation;
-};
-
-// K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
-// confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett), at the
-// arguments z[0..N-1] at once (D = double for one, Lanes for two). A result is not ok when CF2
-// does not converge there.
-template <class D, int N = kLaneCount<D>>
-void SteedKAttempt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
-{
-    using P = Parts<D>;
-    const C mu2 = mu * mu;
-    const C a1 = 0.25 - mu2;
-    C bStart[N], dStart[N], qdStart[N], sStart[N];
-    for (int lane = 0; lane < N; ++lane) {
-        bStart[lane] = 2.0 * (1.0 + z[lane]);
-        dStart[lane] = Reciprocal(bStart[lane]);
-        qdStart[lane] = a1 * dStart[lane];
-        sStart[lane] = 1.0 + qdStart[lane];
-    }
-    P b = P::Of(bStart), d = P::Of(dStart), h = d, delh = d;
-    P q1 = P::All(0.0), q2 = P::All(1.0), q = P::All(a1);
-    P s = P::Of(sStart);
-    D hModuli = Norm1(h);
-    D sModuli = 1.0 + Norm1(P::Of(qdStart));
-    C c = a1;
-    C a = -a1;
-    bool done[N] = {};
-    C hEnd[N], sEnd[N];
-    double hModuliEnd[N] = {}, sModuliEnd[N] = {};
-    constexpr double kRescaleAbove = 0x1p500;
-    constexpr double kRescale = 0x1p-500;
-    for (int i = 2; i < kMaxSteedSteps; ++i) {
-        a -= 2.0 * (i - 1);
-        c = Product(a, c) * (-1.0 / i);
-        const P qNew = Product(UnscaledReciprocal(a), q1 - Product(b, q2));
-        q1 = q2;
-        q2 = qNew;
-        q = q + Product(c, qNew);
-        // c grows and the q_k decay as their products converge: where that takes long (small
-        // |z|, large orders) c would overflow, so c and the pair (q1, q2), which the
-        // recurrence carries linearly, are rescaled by a power of two (exactly).
-        if (Norm1(c) > kRescaleAbove) {
-            c *= kRescale;
-            q1 = {q1.re / kRescale, q1.im / kRescale};
-            q2 = {q2.re / kRescale, q2.im / kRescale};
-        }
-        b.re += 2.0;
-        d = UnscaledReciprocal(b + Product(a, d));
-        const P bd = Product(b, d);
-        delh = Product(P{bd.re - 1.0, bd.im}, delh);
-        h = h + delh;
-        hModuli += Norm1(delh);
-        const P dels = Product(q, delh);
-        s = s + dels;
-        sModuli += Norm1(dels);
-        // Converged, or diverged (no use going on).
-        const D moduli = sModuli + hModuli;
-        const auto converged = Norm1(dels) < kFractionTolerance * Norm1(s);
-        const auto stop = decltype(converged)(converged | (moduli != moduli) |
-                                              (moduli == std::numeric_limits<double>::infinity()));
-        if (!Any(stop)) continue;
-        for (int lane = 0; lane < N; ++lane) {
-            if (done[lane] || !LaneOf(stop, lane)) continue;
-            done[lane] = true;
-            out[lane].ok = LaneOf(converged, lane);
-            hEnd[lane] = h.Lane(lane);
-            sEnd[lane] = s.Lane(lane);
-            hModuliEnd[lane] = LaneOf(hModuli, lane);
-            sModuliEnd[lane] = LaneOf(sModuli, lane);
-        }
-        if constexpr (N == 1) {
-            break;
-        } else {
-            if (done[0] && done[1]) break;
-            // A lane that is done takes the other one's state and goes on alike: by itself it
-            // might run into an overflow that would raise a flag for nothing.
-            const int from = done[0] ? 1 : 0;
-            b = b.Broadcast(from), d = d.Broadcast(from), h = h.Broadcast(from);
-            delh = delh.Broadcast(from), q1 = q1.Broadcast(from), q2 = q2.Broadcast(from);
-            q = q.Broadcast(from), s = s.Broadcast(from);
-            hModuli = Broadcast(hModuli, from), sModuli = Broadcast(sModuli, from);
-        }
-    }
-    for (int lane = 0; lane < N; ++lane) {
-        if (!out[lane].ok) continue;
-        SteedCancellation& cancellation = out[lane].cancellation;
-        cancellation.ratio = hModuliEnd[lane] / Norm1(hEnd[lane]);
-        cancellation.value = std::max(sModuliEnd[lane] / Norm1(sEnd[lane]), cancellation.ratio);
-        const C ah = a1 * hEnd[lane];
-        // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
-        KPair& pair = out[lane].pair;
-        pair.k = Divide(std::sqrt(kPi / (2.0 * z[lane])) * std::exp(-z[lane]), sEnd[lane]);
-        pair.k1 = Divide(pair.k * (mu + z[lane] + 0.5 - ah), z[lane]);
-    }
-}
-
-// SteedKAttempt, leaving the floating-point flags as they were when an argument fails: where CF2
-// does not converge its recurrences may overflow, and a method tried and given up must not leave
-// a fault for the caller to see.
-template <class D, int N = kLaneCount<D>> void SteedKAt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
-{
-    std::fexcept_t flags;
-    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    SteedKAttempt<D>(mu, z, out);
-    for (const SteedResult& result : out)
-        if (!result.ok) std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
-}
-
-thread_local KeptWithinEvaluation<SteedResult, 4> keptSteed;
-
-// CF2 at one argument (false when it does not converge there), kept within the evaluation.
-bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
-{
-    const SteedResult& result = keptSteed.Find(mu, z, [&] {
-        SteedResult one[1];
-        SteedKAt<double>(mu, {z}, one);
-        return one[0];
-    });
-    out = result.pair;
-    cancellation = result.cancellation;
-    return result.ok;
-}
-
-// CF2 at z and -z at once, kept for SteedK, where the connection formula is going to need K on
-// both sides; nothing when CF2 at z is already kept.
-void SteedKBothSides(const C& mu, const C& z)
-{
-    SteedResult opposite;
-    bool ran = false;
-    keptSteed.Find(mu, z, [&] {
-        SteedResult both[2];
-        SteedKAt<Lanes>(mu, {z, -z}, both);
-        opposite = both[1];
-        ran = true;
-        return both[0];
-    });
-    if (ran) keptSteed.Find(mu, -z, [&] { return opposite; });
-}
-
-// K_(mu+1)(z) / K_mu(z) alone from CF2: its continued fraction h, by the same steps as in
-// SteedKAttempt but without the sum that normalizes K_mu, converges in about a third of the steps
-// (K_(mu+1)/K_mu = (mu + z + 1/2 - (1/4 - mu^2) h) / z, Numerical Recipes, bessik). cancellation
-// receives the factor by which h's terms cancel. False when it does not converge.
-bool SteedRatio(const C& mu, const C& z, C& ratio, double& cancellation)
-{
-    const C a1 = 0.25 - mu * mu;
-    C a = -a1;
-    C b = 2.0 * (1.0 + z);
-    C d = Reciprocal(b);
-    C h = d;
-    C delh = d;
-    double moduli = Norm1(h);
-    for (int i = 2; i < kMaxSteedSteps; ++i) {
-        a -= 2.0 * (i - 1);
-        b += 2.0;
-        d = UnscaledReciprocal(b + Product(a, d));
-        delh = Product(Product(b, d) - 1.0, delh);
-        h += delh;
-        moduli += Norm1(delh);
-        if (Norm1(delh) < kFractionTolerance * Norm1(h)) {
-            cancellation = moduli / Norm1(h);
-            ratio = Divide(mu + z + 0.5 - a1 * h, z);
-            return std::isfinite(ratio.real()) && std::isfinite(ratio.imag());
-        }
-        if (!std::isfinite(moduli)) return false;
-    }
-    return false;
-}
-
 constexpr double kLongSeriesModulus = 14.0;
 bool KByReflection(const C& nu, const C& z, KPair& out,
                    long double maxCancellation = std::numeric_limits<long double>::infinity());
@@ -629,24 +100,6 @@ struct LongSeries {
     LongComplex i, di;
     long double moduli, derivativeModuli;
 };
-
-// Temme's series is used at |z| <= 2 and, for |Re mu| <= 1/2, up to |z| = 3 near the imaginary
-// axis (Re z <= 3/2), up to 4 where |Im mu| <= 1: there CF2 converges slowly or not at all just
-// past |z| = 2 (at |Im mu| near 2 and the phase near pi/2) and takes some 100 steps up to 4,
-// while the series' terms cancel by no more than about e^(2 Re z), leaving errors below 1e-14
-// (checked against Arb; at |Im mu| near 2 they reach 1e-13 by |z| = 3.5).
-constexpr double kTemmeNearAxisModulus = 3.0;
-constexpr double kTemmeNearAxisRealPart = 1.5;
-constexpr double kTemmeSmallImaginaryModulus = 4.0;
-constexpr double kTemmeSmallImaginaryPart = 1.0;
-bool TemmeRegion(const C& mu, const C& z)
-{
-    const double r = std::abs(z);
-    if (r <= kSeriesModulus) return true;
-    if (std::fabs(mu.real()) > 0.5 || std::fabs(z.real()) > kTemmeNearAxisRealPart) return false;
-    return r <= (std::fabs(mu.imag()) <= kTemmeSmallImaginaryPart ? kTemmeSmallImaginaryModulus
-                                                                  : kTemmeNearAxisModulus);
-}
 
 // The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.
 int ReducedOrderShift(const C& nu) { return static_cast<int>(std::floor(nu.real() + 0.5)); }
@@ -987,47 +440,6 @@ bool KOfRightHalf(const C& nu, const C& z, KPair& out)
     });
     out = result.pair;
     return result.ok;
-}
-
-// --- I by the continued fraction and the Wronskian ----------------------------------------
-
-// I_(nu+1)(z) / I_nu(z) = 1 / (b_1 + 1 / (b_2 + ...)), b_k = 2(nu + k)/z (DLMF 10.33.1), by the
-// modified Lentz method. False when it does not converge.
-bool RatioCF1(const C& nu, const C& z, C& ratio)
-{
-    constexpr double kTiny = 1e-300;
-    const C twoOverZ = Reciprocal(z) * 2.0;
-    C f = kTiny;
-    C cc = f;
-    C dd = 0.0;
-    for (int k = 1; k < kMaxFractionSteps; ++k) {
-        const C b = (nu + double(k)) * twoOverZ;
-        dd = b + dd;
-        if (dd == 0.0) dd = kTiny;
-        dd = Reciprocal(dd);
-        cc = b + Reciprocal(cc);
-        if (cc == 0.0) cc = kTiny;
-        const C delta = cc * dd;
-        f *= delta;
-        if (Norm1(delta - 1.0) < kFractionTolerance) {
-            ratio = f;
-            return true;
-        }
-    }
-    return false;
-}
-
-// I_nu = 1 / (z (K_(nu+1) + r K_nu)) with r = I_(nu+1)/I_nu, and I'_nu = I_nu (r + nu/z)
-// (DLMF 10.28.2, 10.29.2). Re nu >= 0. size, when given, receives |z| (|K_(nu+1)| + |r K_nu|)
-// |I_nu|, the factor by which the denominator cancels.
-bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out, double* size = nullptr)
-{
-    C r;
-    if (!RatioCF1(nu, z, r)) return false;
-    out.i = Reciprocal(z * (k.k1 + r * k.k));
-    out.di = out.i * (r + Divide(nu, z));
-    if (size) *size = std::abs(z) * (std::abs(k.k1) + std::abs(r * k.k)) * std::abs(out.i);
-    return true;
 }
 
 // The continuation to Re z < 0: z = zeta e^(m pi i) with zeta = -z on the right half plane and
@@ -1493,38 +905,40 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 }
 
 }  // namespace
+}  // namespace detail
 
 Complex AccurateBesselI(const Complex& nu, const Complex& z)
 {
-    IValues v;
-    return EvaluateI(nu, z, v) ? FromStd(v.i) : Fault();
+    detail::IValues v;
+    return detail::EvaluateI(nu, z, v) ? detail::FromStd(v.i) : detail::Fault();
 }
 
 Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 {
-    IValues v;
-    return EvaluateI(nu, z, v) ? FromStd(v.di) : Fault();
+    detail::IValues v;
+    return detail::EvaluateI(nu, z, v) ? detail::FromStd(v.di) : detail::Fault();
 }
 
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
-    if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
-    const OneEvaluation evaluation;
-    C k;
-    if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
-    return KAt(ToStd(nu), ToStd(z), k) ? FromStd(k) : Fault();
+    if (!detail::InDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
+    const detail::OneEvaluation evaluation;
+    detail::C k;
+    if (detail::RealOrderOnImaginaryAxis(nu, z))
+        return detail::KOnImaginaryAxis(nu.re, z.im, k) ? detail::FromStd(k) : detail::Fault();
+    return detail::KAt(detail::ToStd(nu), detail::ToStd(z), k) ? detail::FromStd(k) : detail::Fault();
 }
 
 Complex AccurateBesselJ(const Complex& nu, const Complex& z)
 {
-    C j, dj;
-    return EvaluateJ(nu, z, j, dj) ? FromStd(j) : Fault();
+    detail::C j, dj;
+    return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(j) : detail::Fault();
 }
 
 Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
 {
-    C j, dj;
-    return EvaluateJ(nu, z, j, dj) ? FromStd(dj) : Fault();
+    detail::C j, dj;
+    return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(dj) : detail::Fault();
 }
 
 namespace {
@@ -1551,11 +965,11 @@ Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& 
                           double threshold)
 {
     if (method == BesselMethod::Series) return BesselIDerivative(w, nu, z, threshold);
-    IValues v;
-    if (!EvaluateI(nu, z, v)) return Fault();
-    if (IsZero(w)) return FromStd(v.di);
+    detail::IValues v;
+    if (!detail::EvaluateI(nu, z, v)) return detail::Fault();
+    if (IsZero(w)) return detail::FromStd(v.di);
     // d/dz [z^w I] = z^w (I' + (w/z) I)
-    return FromStd(v.di + Divide(ToStd(w), ToStd(z)) * v.i) * Pow(z, w);
+    return detail::FromStd(v.di + detail::Divide(detail::ToStd(w), detail::ToStd(z)) * v.i) * Pow(z, w);
 }
 
 Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold)

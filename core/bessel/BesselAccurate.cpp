@@ -1,4 +1,42 @@
-// The accurate method, by region of the argument z and the order nu:
+// The accurate method's dispatcher: AccurateBesselI, AccurateBesselK, AccurateBesselIDerivative,
+// AccurateBesselJ and AccurateBesselJDerivative (core/bessel/BesselAccurate.h) choose a method by the
+// region of the order nu and the argument z. Each method has a file of its own in core/bessel/, whose
+// opening comment gives its formulas' sources and why it is used where it is. The first region that
+// matches decides (a method that fails its own check of accuracy hands over to the next one):
+//
+//   region (order nu, argument z)             method                                 file
+//   ----------------------------------------------------------------------------------------------------
+//   |Re nu| > 20, |Im nu| > 10 or |z| > 1000  NaN with FE_INVALID                    here
+//   z = 0                                     I_nu(0), I'_nu(0) where finite         here
+//   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic             RealAxis.cpp
+//     Re z = 0
+//   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
+//   K, Re z < 0 near the imaginary axis,      K directly, where CF2 still converges  KRecurrence.cpp
+//     |Im nu| <= 2
+//   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
+//   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
+//                                             K (Wronskian, reflection, connection)
+//   I, I': Re nu < 0                          reflection of the order, or the        here,
+//                                             connection where that cancels          ReflectionConnection.cpp
+//   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
+//   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
+//                                             connection where that cancels          ReflectionConnection.cpp
+//   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
+//   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp
+//                                             it, up to 30, while it does not cancel)
+//   K of the reduced order mu = nu - n,       Temme's series                         Temme.cpp
+//     |z| <= 2 (to 4 near the imaginary axis)
+//   K of the reduced order elsewhere          CF2 (one lane, or z and -z in two)     Steed.cpp
+//   K of the order nu from K_mu, K_(mu+1)     forward recurrence; for |Im nu| > 2    KRecurrence.cpp
+//                                             from a start order chosen by the
+//                                             error's magnification
+//
+// (At Re z < 0 the rows below apply at -z, except where K is taken directly.)
+//
+// Shared: AccurateDetail.h (complex helpers, Smith's division), KeptWithinEvaluation.h (results kept
+// within one evaluation), Regions.h (bounds shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h.
+//
+// In more detail:
 //
 // - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
 //   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
@@ -25,45 +63,33 @@
 //   J. Comput. Phys. 19 (1975) 324) or Steed's continued fraction CF2 above (Thompson and
 //   Barnett, Comput. Phys. Commun. 47 (1987) 245), then the forward recurrence K_(mu+j+1) =
 //   K_(mu+j-1) + 2(mu+j)/z K_(mu+j), stable for K where K dominates (DLMF 10.29.1);
-// - orders with |Im nu| > 2: the section "Orders with a large imaginary part" below (the series
-//   of any order in long double, K by the reflection of two such series (up to |z| = |Im nu| +
-//   4 at least), I from K by the Wronskian, the reflection of the order or the connection
-//   formula DLMF 10.34.2, K by its Hankel expansion DLMF 10.40.2 from 20 + |nu|^2/8 on); where
-//   K decays against the other solutions of its recurrence (near the imaginary axis, at the
-//   larger real orders) CF2 starts at an order between mu and nu chosen by the error's
-//   magnification on the way (CF2's cancellation times the recurrence's growth), as in the
-//   section "K of order mu" below.
+// - orders with |Im nu| > 2: LongSeries.cpp (the series of any order in long double, K by the
+//   reflection of two such series (up to |z| = |Im nu| + 4 at least), I from K by the Wronskian,
+//   the reflection of the order or the connection formula DLMF 10.34.2, K by its Hankel expansion
+//   DLMF 10.40.2 from 20 + |nu|^2/8 on); where K decays against the other solutions of its
+//   recurrence (near the imaginary axis, at the larger real orders) CF2 starts at an order between
+//   mu and nu chosen by the error's magnification on the way (CF2's cancellation times the
+//   recurrence's growth), as in KRecurrence.cpp.
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
 // are formed in long double so that their large exponents (up to a few hundred) lose nothing.
 #include "core/bessel/BesselAccurate.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <limits>
-#include <numbers>
-#include <type_traits>
-#include <utility>
 
-#include "core/GammaAccurate.h"
 #include "core/bessel/AccurateDetail.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/HankelExpansion.h"
-#include "core/bessel/HankelSums.h"
-#include "core/bessel/KeptWithinEvaluation.h"
+#include "core/bessel/KRecurrence.h"
 #include "core/bessel/LongSeries.h"
 #include "core/bessel/PowerSeries.h"
 #include "core/bessel/RealAxis.h"
+#include "core/bessel/ReflectionConnection.h"
 #include "core/bessel/Regions.h"
 #include "core/bessel/Steed.h"
-#include "core/bessel/SteedLanes.h"
-#include "core/bessel/Temme.h"
-#include "core/bessel/TemmeGammas.h"
 
 namespace trelok {
 
@@ -76,6 +102,7 @@ namespace {
 constexpr double kMaxRealOrder = 20.0;
 constexpr double kMaxImaginaryOrder = 10.0;
 constexpr double kMaxArgument = 1000.0;
+
 // A NaN with the invalid-operation flag raised: the value of a point outside the domain.
 Complex Fault()
 {
@@ -90,322 +117,6 @@ bool InDomain(const Complex& nu, const Complex& z)
            std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
 }
 
-// The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.
-int ReducedOrderShift(const C& nu) { return static_cast<int>(std::floor(nu.real() + 0.5)); }
-
-// A run of K's recurrence K_(mu+k+1) = K_(mu+k-1) + 2(mu+k)/z K_(mu+k) (DLMF 10.29.1) from a
-// pair of values at two neighbouring orders, up or down one order at a time, with beside it the
-// solution that an error of the start's upper value excites (started from (0, upper)). A relative
-// error d of either start value reaches a later value y as d |e| or d |y - e|, so
-// (|e| + |y - e|) / |y| is the factor by which the start's errors have grown.
-struct RecurrenceRun {
-    C lower, upper;  // the values at the orders mu + k and mu + k + 1
-    C lowerError = 0.0, upperError;
-
-    RecurrenceRun(const C& first, const C& second)
-        : lower(first),
-          upper(second),
-          upperError(second)
-    {
-    }
-
-    // One order up; factor = 2(mu + k)/z with mu + k the upper order before the step.
-    void Up(const C& factor)
-    {
-        const C next = lower + factor * upper;
-        lower = upper;
-        upper = next;
-        const C nextError = lowerError + factor * upperError;
-        lowerError = upperError;
-        upperError = nextError;
-    }
-    // One order down; factor = 2(mu + k)/z with mu + k the lower order before the step.
-    void Down(const C& factor)
-    {
-        const C below = upper - factor * lower;
-        upper = lower;
-        lower = below;
-        const C belowError = upperError - factor * lowerError;
-        upperError = lowerError;
-        lowerError = belowError;
-    }
-    double LowerGrowth() const { return (Norm1(lowerError) + Norm1(lower - lowerError)) / Norm1(lower); }
-    double UpperGrowth() const { return (Norm1(upperError) + Norm1(upper - upperError)) / Norm1(upper); }
-};
-
-// K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series in TemmeRegion, CF2 elsewhere)
-// by m steps of the forward recurrence K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/z K_(mu+j). False when
-// CF2 fails. magnification receives the factor by which the rounding error of the start grows
-// on the way: CF2's cancellation times the recurrence's growth. The recurrence also carries the
-// solution e started from (0, K_(mu+1)); K - e is the one started from (K_mu, 0). An error d of
-// K_mu or K_(mu+1) reaches K_nu as d |K - e| or d |e|, so (|e| + |K - e|) / |K| at the end is the
-// recurrence's growth. It stays near 1 where K dominates (the real axis, small orders); at large
-// real and imaginary orders near the imaginary axis K decays against the other solutions and,
-// from m = n with |Re mu| <= 1/2, the growth passes 1e9.
-// The start of a recurrence: K_mu, K_(mu+1) and their error in units of rounding.
-struct RecurrenceStart {
-    KPair pair;
-    double cancellation = 1.0;
-};
-
-bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnification,
-                   double* moduli = nullptr, RecurrenceStart* start = nullptr)
-{
-    const C mu = nu - double(m);
-    KPair pair;
-    SteedCancellation cancellation;
-    if (TemmeRegion(mu, z)) {
-        pair = TemmeK(mu, z);
-    } else if (!SteedK(mu, z, pair, cancellation)) {
-        return false;
-    }
-    if (start) *start = {pair, cancellation.value};
-    const C twoOverZ = Reciprocal(z) * 2.0;
-    RecurrenceRun run(pair.k, pair.k1);
-    if (moduli) moduli[0] = Norm1(pair.k), moduli[1] = Norm1(pair.k1);
-    for (int j = 1; j <= m; ++j) {
-        run.Up((mu + double(j)) * twoOverZ);
-        if (moduli) moduli[j + 1] = Norm1(run.upper);
-    }
-    magnification = cancellation.value * run.UpperGrowth();
-    out = {run.lower, run.upper};
-    return true;
-}
-
-// K_nu(z), K_(nu+1)(z) from the ratio K_(rho+1)/K_rho that CF2 gives at the order rho = mu + j
-// (good even where CF2's normalization is not: the ratio's sum barely cancels), the recurrence
-// run from rho forward up to nu and backward down to mu = nu - n, and the normalization by low =
-// K_mu of the reduced order (accurate to about lowCancellation units of rounding). Where K
-// decays against the other solutions going forward it dominates them going backward, so an
-// order rho where K turns from the one to the other keeps both runs stable. False when CF2
-// fails; magnification receives the ratio's cancellation times the larger growth of the two
-// runs (each measured by the solution that an error of the ratio excites, as in KByRecurrence).
-bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& low, KPair& out,
-                double& magnification)
-{
-    const C mu = nu - double(n);
-    C ratio;
-    double ratioCancellation = 1.0;
-    if (!SteedRatio(mu + double(j), z, ratio, ratioCancellation)) return false;
-    const C twoOverZ = Reciprocal(z) * 2.0;
-    // From (y_j, y_(j+1)) = (1, ratio) up to (y_n, y_(n+1)) and down to y_0.
-    RecurrenceRun up(1.0, ratio);
-    for (int k = j + 1; k <= n; ++k) up.Up((mu + double(k)) * twoOverZ);
-    RecurrenceRun down(1.0, ratio);
-    for (int k = j; k >= 1; --k) down.Down((mu + double(k)) * twoOverZ);
-    magnification =
-        std::max(low.cancellation, ratioCancellation * std::max(up.LowerGrowth(), down.LowerGrowth()));
-    const C scale = Divide(low.pair.k, down.lower);
-    out = {scale * up.lower, scale * up.upper};
-    return true;
-}
-
-// The growth of the forward recurrence to the order nu from every start order nu - m, m = 0..n,
-// without running it from each: K_nu = alpha_j K_(mu+j) + beta_j K_(mu+j+1) for the start
-// index j = n - m, with (alpha_n, beta_n) = (1, 0) and, backwards, alpha_j = beta_(j+1),
-// beta_j = alpha_(j+1) + beta_(j+1) f_(j+1), f_j = 2 (mu + j) / z; the growth from j is
-// (|alpha_j| |K_(mu+j)| + |beta_j| |K_(mu+j+1)|) / |K_nu|. moduli holds |K_(mu+j)|, j = 0..n+1,
-// from the recurrence started at mu (good enough for sizes wherever its magnification is below
-// about 1e14; the start chosen from it is checked by its own run).
-void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, double* growth)
-{
-    const C mu = nu - double(n);
-    const C twoOverZ = Reciprocal(z) * 2.0;
-    C alpha = 1.0, beta = 0.0;
-    growth[n] = 1.0;
-    for (int j = n - 1; j >= 0; --j) {
-        const C f = (mu + double(j + 1)) * twoOverZ;
-        const C nextAlpha = beta;
-        beta = alpha + beta * f;
-        alpha = nextAlpha;
-        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) / moduli[n];
-    }
-}
-
-// The order rho = mu + j for KByRatioAt predicted from the sizes |K_(mu+k)|, k = 0..n+1, of the
-// recurrence run from mu (good enough for sizes wherever its magnification is below about
-// 1e14): the least sum of the forward growth from j to n and the backward growth from j to 0,
-// both from the transfer coefficients of the recurrence in one pass each way.
-int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
-{
-    const C mu = nu - double(n);
-    const C twoOverZ = Reciprocal(z) * 2.0;
-    double forwardGrowth[32];
-    RecurrenceGrowths(nu, n, z, moduli, forwardGrowth);
-    // K_mu = gamma_j K_(mu+j) + delta_j K_(mu+j+1): (gamma_0, delta_0) = (1, 0) and
-    // gamma_(j+1) = delta_j - gamma_j f_(j+1), delta_(j+1) = gamma_j.
-    C gamma = 1.0, delta = 0.0;
-    int best = 0;
-    double least = forwardGrowth[0];
-    for (int j = 1; j <= n; ++j) {
-        const C f = (mu + double(j)) * twoOverZ;
-        const C nextGamma = delta - gamma * f;
-        delta = gamma;
-        gamma = nextGamma;
-        const double backwardGrowth = (Norm1(gamma) * moduli[j] + Norm1(delta) * moduli[j + 1]) / moduli[0];
-        const double total = forwardGrowth[j] + backwardGrowth;
-        if (total < least) {
-            least = total;
-            best = j;
-        }
-    }
-    return best;
-}
-
-// For large imaginary orders CF2 may start at any order nu - m, 0 <= m <= n: its cancellation
-// grows with the order and the recurrence's growth with m. The start m = n is accepted up to
-// kMaxRecurrenceGrowth (below). From a larger order CF2's cancellation tracks its error less well
-// (up to about 80 units of rounding per unit of magnification, against Arb), and the ratio run
-// from a middle order (KByRatioAt) or a start is accepted below kGoodMagnification. On the right
-// half plane, after the ratio run, the start is predicted from the sizes of the recurrence run
-// from mu (the lowest order whose growth stays small), then sought downhill from it one order at
-// a time; failing that the reflection of the series is taken (up to |z| = kReflectionLimit), and
-// then the least magnification over m halved from n and downhill from there, accepted up to
-// kMaxMagnification. Over the domain the least magnification found stays below about 30 nearly
-// everywhere, and the errors against Arb below 1e-13. Left of the imaginary axis only the start
-// m = n is taken.
-constexpr double kGoodMagnification = 30.0;
-constexpr double kMaxMagnification = 1e4;
-// At |z| up to kReflectionLimit the reflection of the series is taken instead when its terms
-// cancel by at most kReflectionCancellation of K (errors below about 1e-14).
-constexpr double kReflectionLimit = 30.0;
-constexpr long double kReflectionCancellation = 1e5L;
-// Up to this far past ReflectionModulus the reflection is tried before CF2.
-constexpr double kReflectionBand = 4.0;
-// From the reduced order (m = n, |Re mu| <= 1/2, where CF2 does not cancel) the magnification
-// tracks the error well, and the recurrence is accepted up to this magnification on either side
-// of the imaginary axis (measured errors against Arb below 1.5e-14 up to it, 1e-13 at 1000).
-constexpr double kMaxRecurrenceGrowth = 100.0;
-
-// The least magnification over the start orders nu - m, m in starts, kept in best with its pair.
-// True once a start is below kGoodMagnification.
-struct BestStart {
-    KPair pair;
-    double magnification = std::numeric_limits<double>::infinity();
-    int m = 0;
-    std::uint32_t tried = 0;  // bit m for each start tried (n <= 21 within the domain)
-};
-
-template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, BestStart& best)
-{
-    return starts([&](int m) {
-        const std::uint32_t bit = std::uint32_t{1} << m;
-        if (best.tried & bit) return false;
-        best.tried |= bit;
-        KPair pair;
-        double candidate = 0.0;
-        if (KByRecurrence(nu, m, z, pair, candidate) && candidate < best.magnification) {
-            best.pair = pair;
-            best.magnification = candidate;
-            best.m = m;
-        }
-        return best.magnification <= kGoodMagnification;
-    });
-}
-
-// The start order predicted to need the least work: the lowest (where CF2 cancels least) whose
-// recurrence grows by at most kPredictedGrowth; -1 when the prediction is not usable.
-constexpr double kPredictedGrowth = 4.0;
-int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
-{
-    double growth[32];
-    RecurrenceGrowths(nu, n, z, moduli, growth);
-    for (int j = 0; j < n; ++j)  // the lowest start index j, i.e. the largest m = n - j
-        if (growth[j] <= kPredictedGrowth) return n - j;
-    return 0;
-}
-
-// Whether ComputeKOfRightHalf tries K of a large imaginary order at |z| = r by the Hankel
-// expansion or the reflection of the series before CF2 at the reduced order (its first steps).
-bool KBySeriesFirst(const C& nu, double r)
-{
-    return LargeImaginaryOrder(nu) && (r >= HankelStart(nu) || r <= ReflectionModulus(nu) + kReflectionBand);
-}
-
-// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0 (see KOfRightHalf): K of the order
-// reduced to |Re mu| <= 1/2, then the forward recurrence; for large imaginary orders the Hankel
-// expansion, the reflection of the series at small |z|, or a way of running the recurrence that
-// keeps it stable (the cheap ones first: from m = n, the ratio run from a middle order, the
-// predicted start and downhill from it, then the reflection, then m halved). False when CF2 fails
-// or no method is accurate enough. (For large imaginary orders z may also lie left of the
-// imaginary axis, where CF2 still converges.)
-bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
-{
-    const bool large = LargeImaginaryOrder(nu);
-    if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
-    if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
-    // Just past it CF2 converges slowly and the recurrence from mu is unstable, while the
-    // reflection's terms still cancel by less than kReflectionCancellation nearly everywhere.
-    if (large && std::abs(z) <= ReflectionModulus(nu) + kReflectionBand &&
-        KByReflection(nu, z, out, kReflectionCancellation))
-        return true;
-    const int n = ReducedOrderShift(nu);
-    BestStart best;
-    best.m = n;
-    best.tried = std::uint32_t{1} << n;
-    double moduli[32];
-    RecurrenceStart low;
-    const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
-    // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
-    // the value is still good to 1e-14 (checked against Arb): there it is not applied.
-    const bool right = z.real() >= 0;
-    if (recurrence && ((!large && right) || best.magnification <= kMaxRecurrenceGrowth)) {
-        out = best.pair;
-        return true;
-    }
-    if (!large) return false;
-    // Where the forward recurrence is unstable from mu, it is run from the order where K turns
-    // from decaying to dominating, both ways.
-    if (right && recurrence && n > 0 && low.cancellation <= kGoodMagnification) {
-        KPair fromRatio;
-        double magnification = 0.0;
-        if (KByRatioAt(nu, n, PredictedRatioOrder(nu, n, z, moduli), z, low, fromRatio, magnification) &&
-            magnification <= kGoodMagnification) {
-            out = fromRatio;
-            return true;
-        }
-    }
-    // Where CF2 cancels at the reduced order itself (|z| near |Im nu|, where K oscillates), the
-    // prediction from its run is not to be trusted, and CF2 at the order nu is tried first.
-    const auto predicted = [&](auto tryStart) {
-        if (recurrence && low.cancellation > kGoodMagnification && tryStart(0)) return true;
-        return recurrence && std::isfinite(best.magnification) && tryStart(PredictedStart(nu, n, z, moduli));
-    };
-    const auto halved = [n](auto tryStart) {
-        for (int m = n / 2; m > 0; m /= 2)
-            if (tryStart(m)) return true;
-        return false;
-    };
-    // Then downhill from the best start so far, one order at a time, to a least magnification:
-    // it varies slowly with m.
-    const auto downhill = [n, &best](auto tryStart) {
-        for (;;) {
-            const int centre = best.m;
-            for (const int m : {centre - 1, centre + 1})
-                if (m >= 0 && m <= n && tryStart(m)) return true;
-            if (best.m == centre) return false;
-        }
-    };
-    if (right && (KByStarts(nu, z, predicted, best) || KByStarts(nu, z, downhill, best))) {
-        out = best.pair;
-        return true;
-    }
-    if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
-    if (!right) return false;
-    // The prediction from the recurrence's sizes fails where its magnification from mu is too
-    // large for them (about 1e14): then the starts are sought over m halved from n.
-    if (!KByStarts(nu, z, halved, best)) KByStarts(nu, z, downhill, best);
-    out = best.pair;
-    return best.magnification <= kMaxMagnification;
-}
-
-struct KResult {
-    bool ok = false;
-    KPair pair;
-};
-
-thread_local KeptWithinEvaluation<KResult, 4> keptKPairs;
-
 // Marks one public evaluation: the results kept are those computed within it.
 struct OneEvaluation {
     OneEvaluation()
@@ -418,35 +129,6 @@ struct OneEvaluation {
     OneEvaluation& operator=(const OneEvaluation&) = delete;
 };
 
-// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0, or false (ComputeKOfRightHalf).
-bool KOfRightHalf(const C& nu, const C& z, KPair& out)
-{
-    const KResult& result = keptKPairs.Find(nu, z, [&] {
-        KResult computed;
-        computed.ok = ComputeKOfRightHalf(nu, z, computed.pair);
-        return computed;
-    });
-    out = result.pair;
-    return result.ok;
-}
-
-// The continuation to Re z < 0: z = zeta e^(m pi i) with zeta = -z on the right half plane and
-// m = +1 when z lies on the upper half plane (a +0 imaginary part included), -1 below.
-double ContinuationSign(const C& z) { return std::signbit(z.imag()) ? -1.0 : 1.0; }
-
-// Where the connection formula is predicted to be the method that does not cancel. I_nu(z)
-// ~ (2 pi z)^(-1/2) (e^z + s i e^(s nu pi i) e^-z) (DLMF 10.40.5) holds once |z| reaches about |nu|;
-// its e^-z part exceeds its e^z part by e^(-s pi Im nu - 2 Re z). Where that exponent is large
-// (s Im nu < 0) I is nearly all e^-z part and the Wronskian cancels by about its exponential;
-// where the exponent with the order's sign reversed is large (s Im nu > 0), K_a with a = -nu is
-// that much larger than I_nu and the reflection of the order cancels likewise. Only a prediction:
-// the connection tried first is accepted only when it does not cancel itself.
-bool ConnectionPredicted(const C& nu, const C& z, double orderSign, double cancellation)
-{
-    const double s = ContinuationSign(z);
-    return nu.imag() != 0 && std::abs(z) >= 0.75 * std::abs(nu) &&
-           -orderSign * s * kPi * nu.imag() - 2.0 * z.real() >= std::log(cancellation);
-}
 // The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
 // |I| stays below this, i.e. while the denominator keeps all but two bits (the error of K is
 // magnified by as much).
@@ -454,59 +136,6 @@ constexpr double kWronskianCancellation = 4.0;
 // Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
 // connection formula where its K term exceeds the sum by more than this factor.
 constexpr double kReflectionSumCancellation = 1.5;
-
-// K_nu(z) and K'_nu(z) of any order from the pair of the order a = +-nu with Re a >= 0
-// (K_nu = K_a, DLMF 10.27.3; K'_a = (a/z) K_a - K_(a+1), DLMF 10.29.2).
-struct KValues {
-    C k, dk;
-};
-
-KValues KAndDerivative(const C& a, const C& z, const KPair& pair)
-{
-    return {pair.k, Divide(a, z) * pair.k - pair.k1};
-}
-
-// Whether CF2 at -z converges well enough for the connection formula: where the phase of z is at
-// least atan(1/2) from the real axis (|Im z| >= Re z / 2).
-bool OppositeConverges(const C& z) { return 2.0 * std::fabs(z.imag()) >= z.real(); }
-
-// I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i) and its derivative, with -z taken as
-// z e^(-s pi i) on the principal branch; pair is K_a, K_(a+1) at z for a = +-nu, Re a >= 0.
-// Tried only where the phase of z is at least atan(1/2) from the real axis (|Im z| >= Re z / 2):
-// nearer the negative real axis CF2 at -z converges slowly or not at all, and there the
-// Wronskian and the reflection of the order do not cancel.
-bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out, double* size = nullptr)
-{
-    if (!OppositeConverges(z)) return false;
-    KPair opposite;
-    if (!KOfRightHalf(a, -z, opposite)) return false;
-    const KValues here = KAndDerivative(a, z, pair);
-    const KValues there = KAndDerivative(a, -z, opposite);
-    const double s = ContinuationSign(z);
-    const C factor = CisPi(s * nu);
-    const C denominator(0.0, s * kPi);
-    out.i = Divide(there.k - factor * here.k, denominator);
-    out.di = Divide(-there.dk - factor * here.dk, denominator);  // d/dz K(-z) = -K'(-z)
-    if (size) *size = (Norm1(there.k) + Norm1(factor * here.k)) / (kPi * Norm1(out.i));
-    return true;
-}
-
-// The connection formula tried before the other methods where ConnectionPredicted says they
-// cancel: false when K fails or when its own terms cancel by more than kConnectionCancellation.
-constexpr double kConnectionCancellation = 16.0;
-bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
-{
-    // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf)
-    // unless the Hankel expansion, the reflection of the series or Temme's series gives them.
-    const C mu = a - double(ReducedOrderShift(a));
-    if (OppositeConverges(z) && !KBySeriesFirst(a, std::abs(z)) && !TemmeRegion(mu, z) &&
-        !TemmeRegion(mu, -z))
-        SteedKBothSides(mu, z);
-    KPair pair;
-    double size = 0.0;
-    return KOfRightHalf(a, z, pair) && ConnectionI(nu, a, z, pair, out, &size) &&
-           size <= kConnectionCancellation;
-}
 
 bool IOfRightHalf(const C& nu, const C& z, IValues& out);
 

@@ -66,7 +66,7 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
 constexpr double kConnectionCancellation = 16.0;
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
 {
-    // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf)
+    // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf, KRecurrence.cpp)
     // unless the Hankel expansion, the reflection of the series or Temme's series gives them.
     const C mu = a - double(ReducedOrderShift(a));
     if (OppositeConverges(z) && !KBySeriesFirst(a, std::abs(z)) && !TemmeRegion(mu, z) &&

@@ -10,7 +10,7 @@
 
 namespace trelok::detail {
 
-// CF2 (SteedKAttempt below) runs at one argument in double or at two arguments at once, one
+// CF2 (SteedKAttempt in Steed.cpp) runs at one argument in double or at two arguments at once, one
 // in each lane of a pair of doubles (the compiler's vector extension, SSE2 on x86-64): the
 // coefficients a and c depend on the order alone, and the steps of the two arguments'
 // recurrences, being independent, fill each other's waiting time (two arguments cost about 1.3
@@ -37,7 +37,7 @@ inline bool Any(LaneBits x) { return (x[0] | x[1]) != 0; }
 inline Lanes Broadcast(Lanes x, int from) { return Lanes{x[from], x[from]}; }
 
 // Complex numbers with parts of type D, and the operations of CF2's steps (Product and
-// UnscaledReciprocal as for C above).
+// UnscaledReciprocal as for C in AccurateDetail.h).
 template <class D> struct Parts {
     D re, im;
 

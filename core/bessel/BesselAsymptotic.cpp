@@ -1,3 +1,6 @@
+// The series method's large-argument (Hankel) expansions of I, I' (both exponentials, DLMF 10.40.5)
+// and K (DLMF 10.40.2), with the sums of core/bessel/HankelSums.h; used at |z| above the
+// asymptotic threshold.
 #include "core/bessel/BesselAsymptotic.h"
 
 #include <cfenv>

@@ -1,8 +1,8 @@
 #include "bessel_page/ZeroScan.h"
 
-#include "core/Bessel.h"
 #include "core/Complex.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
 #include "runs/BlockRun.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // The zero scan of the Bessel page: samples J_ν(x), or its derivative J_ν′(x), in N equal steps
 // over a range of x and brackets every sign change, with a linearly interpolated estimate of
 // the zero and the function's value there.
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
-#include "core/ZeroRefinement.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/ZeroRefinement.h"
 #include "runs/PageRun.h"
 
 #include <atomic>

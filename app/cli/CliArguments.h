@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/BesselAccurate.h"
 #include "core/Complex.h"
+#include "core/bessel/BesselAccurate.h"
 #include "runs/PageRun.h"
 
 namespace trelok::cli {

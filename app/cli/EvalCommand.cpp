@@ -7,12 +7,12 @@
 
 #include "app/cli/CliArguments.h"
 #include "app/cli/EvalBatch.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
-#include "core/BesselFamily.h"
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
 #include "core/GammaAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/BesselFamily.h"
 
 namespace trelok::cli {
 

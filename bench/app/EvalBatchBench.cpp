@@ -25,9 +25,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 
 extern char** environ;
 

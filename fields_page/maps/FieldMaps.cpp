@@ -1,8 +1,8 @@
 #include "fields_page/maps/FieldMaps.h"
 
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/FieldArithmetic.h"
 #include "runs/BlockEvaluation.h"
 #include "runs/ThreadPool.h"

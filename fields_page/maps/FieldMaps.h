@@ -2,9 +2,9 @@
 // The field maps page's picture: the intensity of a rectangular-waveguide mode, of a
 // cylindrical-waveguide mode or of the field of an elementary dipole, computed pixel by pixel and
 // coloured between black and three colour limits, as the rows of a 24-bit bitmap.
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/Complex.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/FieldRun.h"
 
 #include <atomic>

@@ -2,8 +2,8 @@
 
 #include "app/picture/BmpFile.h"
 #include "app/text/NumberText.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
 #include "fields_page/window/FieldPageRuns.h"
 

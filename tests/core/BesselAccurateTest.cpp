@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "tests/core/ArbReference.h"
 #include "tests/core/BesselAccuracySupport.h"
 #include "tests/core/CoreTestSupport.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/BesselAccurate.h"
-#include "core/BesselFamily.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/BesselFamily.h"
 #include "tests/core/ArbReference.h"
 #include "tests/core/BesselAccuracySupport.h"
 #include "tests/core/CoreTestSupport.h"

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
-#include "core/ZeroRefinement.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/ZeroRefinement.h"
 
 namespace trelok {
 namespace {

@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include "CliRun.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/Unit_bitmapa.h"
 #include "app/picture/PictureMenu.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
 
 #include <QClipboard>

@@ -18,7 +18,7 @@
 //   K'_nu(z) = -K_(a-1)(z) - (a/z) K_a(z) for the order a = +-nu with Re a >= 0 (DLMF 10.29.2,
 //   K_-nu = K_nu by 10.27.3), so that a - 1 stays in the domain; on the right half plane both
 //   terms have the same phase for real orders and add without cancellation.
-#include "core/BesselFamily.h"
+#include "core/bessel/BesselFamily.h"
 
 #include <cfenv>
 #include <cmath>
@@ -26,11 +26,11 @@
 #include <limits>
 #include <numbers>
 
-#include "core/BesselAccurate.h"
-#include "core/BesselRealAxis.h"
-#include "core/BesselRegions.h"
 #include "core/FloatingPointFault.h"
-#include "core/PiFunctions.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/PiFunctions.h"
+#include "core/bessel/RealAxis.h"
+#include "core/bessel/Regions.h"
 
 namespace trelok {
 namespace {

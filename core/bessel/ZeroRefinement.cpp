@@ -1,10 +1,10 @@
-#include "core/ZeroRefinement.h"
+#include "core/bessel/ZeroRefinement.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "core/BesselAccurate.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace trelok {
 

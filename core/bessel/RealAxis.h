@@ -1,6 +1,6 @@
 #pragma once
 // J_nu(x), J'_nu(x), Y_nu(x) and Y'_nu(x) of a real order at a positive argument, in real double
-// arithmetic: the accurate method's path on the real axis (core/BesselAccurate.cpp), through
+// arithmetic: the accurate method's path on the real axis (core/bessel/BesselAccurate.cpp), through
 // which it also forms I, I' and K of real orders on the imaginary axis. Internal to the core
 // library.
 namespace trelok::detail {

@@ -1,6 +1,6 @@
 #pragma once
-// Bounds shared by the accurate method's complex path (core/BesselAccurate.cpp) and its real one
-// (core/BesselRealAxis.cpp). Internal to the core library.
+// Bounds shared by the accurate method's complex path (core/bessel/BesselAccurate.cpp) and its real one
+// (core/bessel/RealAxis.cpp). Internal to the core library.
 #include <cmath>
 #include <complex>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Accurate Bessel functions of complex order and complex argument, and the choice between them
-// and the series method (core/Bessel.h) at run time.
+// and the series method (core/bessel/Bessel.h) at run time.
 //
-// The accurate method chooses its algorithm by region (see BesselAccurate.cpp) so that every
+// The accurate method chooses its algorithm by region (see core/bessel/BesselAccurate.cpp) so that every
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
 // about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
 //

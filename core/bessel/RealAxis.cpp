@@ -1,7 +1,7 @@
 // J and Y of a real order nu at a real x > 0, in real doubles, by region:
 //
 // - x >= 20 + nu^2/8: the Hankel expansions (DLMF 10.17.3, 10.17.4) of the signed order, with
-//   the sums of the complex path (core/HankelSums.h) at z = ix;
+//   the sums of the complex path (core/bessel/HankelSums.h) at z = ix;
 // - below that, for a = |nu|:
 //   - x < 2, or x^2 <= 4(a + 1) when Y is not wanted: the power series of J (DLMF 10.2.2), whose
 //     terms decrease from the first and cancel there by at most a factor I_a(x)/J_a(x) < 12
@@ -19,7 +19,7 @@
 // The constants of an order (1/Gamma(a + 1), Temme's Gamma combinations, the phases) are kept
 // per thread for the last few orders, since the pages evaluate the same orders at many points;
 // they are the same doubles whether found there or computed anew.
-#include "core/BesselRealAxis.h"
+#include "core/bessel/RealAxis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +27,11 @@
 #include <numbers>
 #include <utility>
 
-#include "core/BesselRegions.h"
 #include "core/GammaAccurate.h"
-#include "core/HankelSums.h"
 #include "core/KeptPerOrder.h"
-#include "core/TemmeGammas.h"
+#include "core/bessel/HankelSums.h"
+#include "core/bessel/Regions.h"
+#include "core/bessel/TemmeGammas.h"
 
 namespace trelok::detail {
 
@@ -192,7 +192,7 @@ void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
 // --- Y at small x ---------------------------------------------------------------------------
 
 // sin(e)/e-like ratios that tend to 1 at 0, by their Taylor series below kSmallRatio
-// (core/TemmeGammas.h, beside SinhOverArgument).
+// (core/bessel/TemmeGammas.h, beside SinhOverArgument).
 double ArgumentOverSin(double e) { return std::fabs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : e / std::sin(e); }
 double SinOverArgument(double e) { return std::fabs(e) < kSmallRatio ? 1.0 - e * e / 6.0 : std::sin(e) / e; }
 

@@ -27,8 +27,8 @@
 #include <numbers>
 
 #include "core/FloatingPointFault.h"
+#include "core/bessel/AccurateDetail.h"
 #include "core/bessel/BesselAccurate.h"
-#include "core/bessel/PiFunctions.h"
 #include "core/bessel/RealAxis.h"
 #include "core/bessel/Regions.h"
 
@@ -54,7 +54,7 @@ bool Defined(const Complex& nu, const Complex& w)
 // e^(i pi x)
 Complex ExpIPi(const Complex& x)
 {
-    const std::complex<double> e = detail::ExpIPi({x.re, x.im});
+    const std::complex<double> e = detail::CisPi({x.re, x.im});
     return {e.real(), e.imag()};
 }
 

@@ -10,9 +10,15 @@
 //   z = 0                                     I_nu(0), I'_nu(0) where finite         here
 //   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic             RealAxis.cpp
 //     Re z = 0
+//   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
+//   I, I': Re z < -700                        Hankel expansion at -z with the        here,
+//                                             continuation's factor inside it        HankelExpansion.cpp
 //   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
-//   K, Re z < 0 near the imaginary axis,      K directly, where CF2 still converges  KRecurrence.cpp
-//     |Im nu| <= 2
+//   K, Re z < 0 near the imaginary axis       K directly, where CF2 still converges  KRecurrence.cpp
+//     (|Im nu| <= 2: also Re nu <= |z|/2)     and its checks pass
+//   K, Re z < 0 elsewhere                     continuation with the order +-nu whose here
+//                                             factor e^(-m nu pi i) is small; a
+//                                             fault where its terms cancel > 1e3
 //   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
 //   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
 //                                             K (Wronskian, reflection, connection)

@@ -62,6 +62,20 @@ template <class T> inline void FenceValue(const T& where) { asm volatile("" : : 
 
 inline void FenceMemory() { asm volatile("" : : : "memory"); }
 
+// The flags among mask that are raised on the calling thread: std::fetestexcept, read on x86-64
+// directly from the SSE and x87 status registers (whose bits are the FE_ values), which costs a
+// few instructions instead of a library call.
+inline int RaisedFlags(int mask)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87;
+    asm volatile("fnstsw %0" : "=am"(x87));
+    return static_cast<int>((__builtin_ia32_stmxcsr() | x87) & static_cast<unsigned>(mask));
+#else
+    return std::fetestexcept(mask);
+#endif
+}
+
 }  // namespace detail
 
 // Runs compute() between clearing and reading the fault flags of the calling thread, and
@@ -86,11 +100,11 @@ template <class Compute> auto EvaluateChecked(Compute&& compute) -> Checked<decl
 // the call stay raised. For functions whose every result is checked for its own range.
 template <class Compute> auto WithFlagsOfValue(Compute&& compute) -> decltype(compute())
 {
-    const int before = std::fetestexcept(kFaultFlags);
+    const int before = detail::RaisedFlags(kFaultFlags);
     detail::FenceMemory();
     auto value = std::forward<Compute>(compute)();
     detail::FenceValue(value);
-    const int raised = std::fetestexcept(kFaultFlags) & ~before;
+    const int raised = detail::RaisedFlags(kFaultFlags) & ~before;
     bool nan = std::isnan(value.re) || std::isnan(value.im);
     if (nan && (raised & FE_OVERFLOW)) {
         // An overflow that went on into a NaN (infinity minus infinity, infinity times 0): the

@@ -1,8 +1,6 @@
 #include "app/picture/BmpFile.h"
 
-#include "app/files/FileCreateError.h"
-
-#include <QSaveFile>
+#include "app/files/FileWriter.h"
 
 #include <cstdint>
 
@@ -70,16 +68,6 @@ QByteArray EncodeBmp24(const QImage& image)
     return out;
 }
 
-void SaveBmp24(const QImage& image, const QString& fileName)
-{
-    const QByteArray bytes = EncodeBmp24(image);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw FileCreateError(fileName);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw FileCreateError(fileName);
-    }
-    if (!file.commit()) throw FileCreateError(fileName);
-}
+void SaveBmp24(const QImage& image, const QString& fileName) { WriteWholeFile(fileName, EncodeBmp24(image)); }
 
 }  // namespace trelok

@@ -14,7 +14,10 @@ int SaveOutputFile(const std::string& fileName, const std::function<void(const Q
     try {
         save(QString::fromStdString(fileName));
     } catch (const FileCreateError& error) {
-        std::fprintf(stderr, "trelok-cli: %s\n", error.detailedMessage().c_str());
+        if (fileName == "-")
+            std::fprintf(stderr, "trelok-cli: cannot write to standard output: %s\n", error.reason().c_str());
+        else
+            std::fprintf(stderr, "trelok-cli: %s\n", error.detailedMessage().c_str());
         return kRunFailedExitStatus;
     }
     return 0;

@@ -59,14 +59,10 @@ private:
 };
 
 // Columns [begin, end) of level n + 1 from levels n and n − 1; the end points take the missing
-// neighbour as 0. Built also for AVX2, chosen at run time where the processor has it: the loop's
-// divisions then take four columns at a time instead of two. The values are the same to the bit
-// (IEEE division and multiplication round each element alike, and the target's options keep the
-// compiler from fusing multiplications and additions).
-__attribute__((target_clones("avx2", "default"))) void StepColumns(const SchemeCoefficients& s,
-                                                                   const double* now, const double* before,
-                                                                   double* next, std::size_t columns,
-                                                                   std::size_t begin, std::size_t end)
+// neighbour as 0. Compiled twice, inlined into each of the two builds below.
+[[gnu::always_inline]] inline void StepColumnsBody(const SchemeCoefficients& s, const double* now,
+                                                   const double* before, double* next, std::size_t columns,
+                                                   std::size_t begin, std::size_t end)
 {
     const std::size_t last = columns - 1;
     std::size_t i = begin;
@@ -85,6 +81,32 @@ __attribute__((target_clones("avx2", "default"))) void StepColumns(const SchemeC
     const std::size_t inner = std::min(end, last);
     for (; i < inner; ++i) out[i] = SchemeUpdate(local, right[i], left[i], here[i], previous[i]);
     if (i == last && i < end) next[last] = SchemeUpdate(s, 0.0, now[last - 1], now[last], before[last]);
+}
+
+// The loop for AVX2, whose divisions take four columns at a time instead of two. The values are
+// the same to the bit (IEEE division and multiplication round each element alike, and the
+// target's options keep the compiler from fusing multiplications and additions).
+[[gnu::target("avx2")]] void StepColumnsAvx2(const SchemeCoefficients& s, const double* now,
+                                             const double* before, double* next, std::size_t columns,
+                                             std::size_t begin, std::size_t end)
+{
+    StepColumnsBody(s, now, before, next, columns, begin, end);
+}
+
+void StepColumnsPortable(const SchemeCoefficients& s, const double* now, const double* before, double* next,
+                         std::size_t columns, std::size_t begin, std::size_t end)
+{
+    StepColumnsBody(s, now, before, next, columns, begin, end);
+}
+
+// The build for this processor, asked once at run time. An ordinary check rather than an
+// indirect function resolved by the loader: that resolver runs before the sanitizers' runtimes
+// are ready.
+void StepColumns(const SchemeCoefficients& s, const double* now, const double* before, double* next,
+                 std::size_t columns, std::size_t begin, std::size_t end)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? StepColumnsAvx2 : StepColumnsPortable)(s, now, before, next, columns, begin, end);
 }
 
 }  // namespace

@@ -11,5 +11,6 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Release -DTRELOK_SANITIZE_THREAD=ON 
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-tsan -j"$(nproc)" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
-# Every test of the programs built above; the programs not built are left out.
-ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" -E '_NOT_BUILT$'
+# Every test of the programs built above (the programs not built are left out), except the save
+# dialog's, whose only threads are those of Qt's file system model inside uninstrumented Qt.
+ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" -E '_NOT_BUILT$|^FileSavePictureDialog\.'

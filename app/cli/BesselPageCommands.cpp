@@ -206,6 +206,7 @@ int RunZeros(const std::vector<std::string>& args)
                     Out().Number(zero.refined->x);
                     Out().EndLine();
                 } else {
+                    ProgressLine::Erase();
                     std::fprintf(stderr, "trelok-cli: no zero (a jump) between %.17g and %.17g\n",
                                  static_cast<double>(zero.below), zero.above);
                 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/ExitStatus.h"
 #include "core/BesselAccurate.h"
 #include "core/Complex.h"
 #include "runs/PageRun.h"
@@ -27,12 +28,6 @@ public:
 private:
     std::string usage_;
 };
-
-// Exit status for bad arguments.
-inline constexpr int kUsageExitStatus = 2;
-
-// Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
-inline constexpr int kRunFailedExitStatus = 1;
 
 // How a run ended, as the command's status: a fault prints its message on standard error and
 // gives kRunFailedExitStatus; a run cancelled by Ctrl+C gives kInterruptedExitStatus

@@ -1,6 +1,8 @@
 #pragma once
 // Long runs of trelok-cli: the stop flag every run is given as its cancel flag (set by Ctrl+C and
 // by a failed write to standard output), and the progress line on standard error.
+#include "app/cli/ExitStatus.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,9 +11,6 @@
 #include <thread>
 
 namespace trelok::cli {
-
-// Status of a run cancelled by Ctrl+C (128 + SIGINT, as the shell reports a process it ended).
-inline constexpr int kInterruptedExitStatus = 130;
 
 // Installs the handlers of the process: the first Ctrl+C (SIGINT) sets the stop flag, and the
 // run in progress ends as the window's cancel ends it; a second Ctrl+C ends the process at once.

@@ -1,6 +1,6 @@
 #include "app/cli/StandardOutput.h"
 
-#include "app/cli/CliArguments.h"
+#include "app/cli/ExitStatus.h"
 #include "app/cli/LongRun.h"
 
 #include <cerrno>
@@ -21,8 +21,9 @@ constexpr int kClosedPipeExitStatus = 128 + SIGPIPE;
 
 }  // namespace
 
-StandardOutput::StandardOutput()
-    : terminal_(isatty(STDOUT_FILENO) != 0)
+StandardOutput::StandardOutput(int fd)
+    : fd_(fd),
+      terminal_(isatty(fd) != 0)
 {
 }
 
@@ -36,7 +37,7 @@ void StandardOutput::WriteOut(const char* data, std::size_t size)
 {
     if (size > 0 && terminal_) ProgressLine::Erase();
     while (size > 0 && error_ == 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size);
+        const ssize_t written = ::write(fd_, data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
             error_ = errno;
@@ -106,7 +107,7 @@ void StandardOutput::Flush()
 
 StandardOutput& Out()
 {
-    static StandardOutput output;
+    static StandardOutput output(STDOUT_FILENO);
     return output;
 }
 

@@ -47,13 +47,16 @@ public:
     // The errno value of the first failed write, or 0.
     int error() const { return error_; }
 
-    StandardOutput();
+    // A writer of the given descriptor (Out() writes standard output's; benchmarks and tests
+    // pass their own).
+    explicit StandardOutput(int fd);
 
 private:
     void WriteOut(const char* data, std::size_t size);
 
     char buffer_[kBufferSize];
     std::size_t used_ = 0;
+    int fd_;
     int error_ = 0;
     bool terminal_ = false;
 };

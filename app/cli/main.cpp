@@ -4,6 +4,7 @@
 // (StandardOutput.h), Ctrl+C cancels the run (LongRun.h), and a run that runs out of memory
 // says so and exits with status 1.
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ int main(int argc, char** argv)
         status = trelok::cli::kUsageExitStatus;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "trelok-cli: Out of memory\n");
+        status = trelok::cli::kRunFailedExitStatus;
+    } catch (const std::exception& error) {
+        // Anything else the system refused (a thread that cannot be started, say).
+        std::fprintf(stderr, "trelok-cli: %s\n", error.what());
         status = trelok::cli::kRunFailedExitStatus;
     }
     status = trelok::cli::FinishStandardOutput(status);

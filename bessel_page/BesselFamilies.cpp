@@ -1,6 +1,6 @@
 #include "bessel_page/BesselFamilies.h"
 
-#include "core/Bessel.h"
+#include "core/bessel/Bessel.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The six families of Bessel functions that the Bessel page plots against a real variable x,
 // for whole orders n, in the order of the page's family list.
-#include "core/BesselAccurate.h"
 #include "core/Complex.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace trelok {
 
@@ -26,7 +26,7 @@ Complex BesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 // K_n(x + i·x).
 Complex BesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 
-// The same six families by the accurate method (core/BesselAccurate.h); the threshold is not used.
+// The same six families by the accurate method (core/bessel/BesselAccurate.h); the threshold is not used.
 Complex AccurateBesselJOfX(const Complex& n, const Complex& x, double threshold);
 Complex AccurateBesselIOfIX(const Complex& n, const Complex& x, double threshold);
 Complex AccurateBesselKOfIX(const Complex& n, const Complex& x, double threshold);

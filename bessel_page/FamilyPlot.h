@@ -2,7 +2,7 @@
 // The family plot of the Bessel page: one family of Bessel functions, for any of the whole orders
 // 0 to 7, sampled at 1000 equal steps over a range of x, real or imaginary part.
 #include "bessel_page/BesselFamilies.h"
-#include "core/Bessel.h"
+#include "core/bessel/Bessel.h"
 #include "runs/PageRun.h"
 
 #include <array>

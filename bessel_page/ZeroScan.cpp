@@ -1,8 +1,8 @@
 #include "bessel_page/ZeroScan.h"
 
-#include "core/Bessel.h"
 #include "core/Complex.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
 #include "runs/BlockRun.h"
 
 #include <algorithm>
@@ -50,14 +50,17 @@ double ScannedValueAtEstimate(ScanKind kind, const Complex& nu, double x0, doubl
     return ((nu / x0) * BesselJ(nu, x0, threshold) - BesselJ(nu + 1.0, x0, threshold)).re;
 }
 
-// The zero of the accurate J_ν or J_ν′ in [a, b]; a failed evaluation is no zero. known holds the
-// scan's values there when the scan evaluates that same function, else null.
-RefinedZero RefinedZeroIn(ScanKind kind, double order, double a, double b, const KnownValues* known)
+// The zero in [a, b] of J_ν or J_ν′ as `values` computes them (the series method's), or of the
+// accurate ones when values is null; a failed evaluation is no zero. known holds values of that
+// same function there, else null.
+RefinedZero RefinedZeroIn(ScanKind kind, double order, double a, double b, const KnownValues* known,
+                          const std::function<double(double)>* values)
 {
+    const BesselZeroKind zeroKind =
+        kind == ScanKind::Function ? BesselZeroKind::Function : BesselZeroKind::Derivative;
     const Checked<RefinedZero> refined = EvaluateChecked([&] {
-        return RefineBesselJZero(
-            order, kind == ScanKind::Function ? BesselZeroKind::Function : BesselZeroKind::Derivative, a, b,
-            known);
+        return values ? RefineBesselJZero(*values, order, zeroKind, a, b, known, kSeriesJumpFraction)
+                      : RefineBesselJZero(order, zeroKind, a, b, known);
     });
     if (!refined.ok() || !std::isfinite(refined.value.x)) return {ZeroOutcome::NoSignChange, b};
     return refined.value;
@@ -144,12 +147,14 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
             zero.valueAtEstimate = value.value;
             if (refine) {
                 // With the accurate method the scan's values at the two samples and at the
-                // estimate are the refinement's own, and the bracket is between the samples.
+                // estimate are the refinement's own, and the bracket is between the samples; the
+                // series method's zeros are refined on its values at real x, as at the estimate.
                 const KnownValues known{p, c, zero.estimate, zero.valueAtEstimate};
+                const std::function<double(double)> seriesValues = valueAtEstimate;
                 zero.refined = accurate && std::isfinite(px)
-                                   ? RefinedZeroIn(kind, input.order, px, zero.above, &known)
+                                   ? RefinedZeroIn(kind, input.order, px, zero.above, &known, nullptr)
                                    : RefinedZeroIn(kind, input.order, static_cast<double>(zero.below),
-                                                   zero.above, nullptr);
+                                                   zero.above, nullptr, accurate ? nullptr : &seriesValues);
             }
             zeros.push_back(zero);
         }
@@ -177,8 +182,17 @@ std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNum
     lines.push_back(format(zero.above) + "   ---  " + format(zero.after));
     lines.push_back("  -------------  ");
     if (zero.refined) {
-        lines.push_back(zero.refined->outcome == ZeroOutcome::Zero ? "zero = " + format(zero.refined->x)
-                                                                   : "brak zera (skok)");
+        switch (zero.refined->outcome) {
+        case ZeroOutcome::Zero:
+            lines.push_back("zero = " + format(zero.refined->x));
+            break;
+        case ZeroOutcome::OutOfRange:
+            lines.push_back("poza zakresem metody");
+            break;
+        default:
+            lines.push_back("brak zera (skok)");
+            break;
+        }
     }
     return lines;
 }

@@ -2,9 +2,9 @@
 // The zero scan of the Bessel page: samples J_ν(x), or its derivative J_ν′(x), in N equal steps
 // over a range of x and brackets every sign change, with a linearly interpolated estimate of
 // the zero and the function's value there.
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
-#include "core/ZeroRefinement.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/ZeroRefinement.h"
 #include "runs/PageRun.h"
 
 #include <atomic>
@@ -25,7 +25,8 @@ struct ZeroScanInput {
     double count = 1e4;  // N, the number of steps; h = (end − start)/N
     double threshold = kDefaultAsymptoticThreshold;  // between the series and the large-argument forms
     BesselMethod method = BesselMethod::Accurate;  // the threshold matters to the series method only
-    // Refine every complete bracket of J_ν or J_ν′ to the zero of the accurately computed function.
+    // Refine every complete bracket of J_ν or J_ν′ to the zero of the function as the method computes
+    // it (orders |ν| ≤ kMaxRefinedOrder; beyond them a bracket's refinement is OutOfRange).
     bool refine = false;
 };
 
@@ -41,8 +42,8 @@ struct ZeroBracket {
     // False when evaluating f at the estimate raised a floating-point fault: of the bracket's
     // lines only the first had been written, and the run stopped there.
     bool complete = true;
-    // The refined zero, when the scan refines: a zero, or none (a jump, or no sign change of the
-    // accurate function).
+    // The refined zero, when the scan refines: a zero, none (a jump, or no sign change of the
+    // method's function), or OutOfRange.
     std::optional<RefinedZero> refined;
 };
 
@@ -71,7 +72,8 @@ using ZeroNumberFormatter = std::function<std::string(long double)>;
 
 // The memo lines of a bracket, in order: "<x − h>   ---  <p>", "<x0>  -- Bess --->  <f(x0)>",
 // "<x>   ---  <c>" and "  -------------  "; only the first for an incomplete bracket. A refined
-// bracket adds "zero = <zero>", or "brak zera (skok)" where the sign change is no zero.
+// bracket adds "zero = <zero>", "brak zera (skok)" where the sign change is no zero, or
+// "poza zakresem metody" where the order is beyond the refinement's range.
 std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNumberFormatter& format);
 
 }  // namespace trelok

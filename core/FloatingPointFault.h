@@ -7,6 +7,8 @@
 // flags; a raised flag becomes the message the user sees. Underflow, denormals and inexact
 // results are not faults.
 #include <cfenv>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -74,6 +76,34 @@ template <class Compute> auto EvaluateChecked(Compute&& compute) -> Checked<decl
     result.fault = PendingFloatingPointFault();
     if (!result.fault.empty()) ClearFloatingPointFaults();
     return result;
+}
+
+// Runs compute() and leaves the fault flags of the calling thread as its value warrants: a finite
+// value raises none (an overflow or invalid operation in a quantity that was rescaled or not
+// used, such as a neighbour order beside a representable value, is not a fault), a value with an
+// infinite part raises overflow alone (its other part may then be NaN), as does a NaN that an
+// overflow led to (its NaN parts become infinities), and any other NaN invalid alone. Flags raised before
+// the call stay raised. For functions whose every result is checked for its own range.
+template <class Compute> auto WithFlagsOfValue(Compute&& compute) -> decltype(compute())
+{
+    const int before = std::fetestexcept(kFaultFlags);
+    detail::FenceMemory();
+    auto value = std::forward<Compute>(compute)();
+    detail::FenceValue(value);
+    const int raised = std::fetestexcept(kFaultFlags) & ~before;
+    bool nan = std::isnan(value.re) || std::isnan(value.im);
+    if (nan && (raised & FE_OVERFLOW)) {
+        // An overflow that went on into a NaN (infinity minus infinity, infinity times 0): the
+        // modulus is beyond the double range, its phase unknown.
+        if (std::isnan(value.re)) value.re = std::numeric_limits<double>::infinity();
+        if (std::isnan(value.im)) value.im = std::numeric_limits<double>::infinity();
+        nan = false;
+    }
+    const bool infinite = std::isinf(value.re) || std::isinf(value.im);
+    const int wanted = infinite ? FE_OVERFLOW : nan ? FE_INVALID : 0;
+    if (raised & ~wanted) std::feclearexcept(raised & ~wanted);
+    if (wanted & ~raised & ~before) std::feraiseexcept(wanted);
+    return value;
 }
 
 }  // namespace trelok

@@ -44,6 +44,20 @@ LongComplex SinPi(const LongComplex& z)
     return {s * std::cosh(y), c * std::sinh(y)};
 }
 
+LongComplex ExpLong(const LongComplex& w)
+{
+    long double s, c;
+    SinCosPi(w.imag() / kPi, s, c);
+    const long double modulus = std::exp(w.real());
+    // An exact zero of the cosine or sine stays zero (with its sign) when the modulus overflows.
+    return {c == 0 ? c : modulus * c, s == 0 ? s : modulus * s};
+}
+
+LongComplex LogLong(const LongComplex& w)
+{
+    return {0.5L * std::log(std::norm(w)), std::atan2(w.imag(), w.real())};
+}
+
 // ln Gamma(z) = ln Gamma(z + m) - ln(z (z + 1) ... (z + m - 1)), the shift m making |z + m| >= 17;
 // ln Gamma(w) = (w - 1/2) ln w - w + ln(2 pi)/2 + sum_k B_2k / (2k (2k-1) w^(2k-1))  (DLMF 5.11.1).
 LongComplex LogGammaRightHalf(LongComplex z)
@@ -59,16 +73,16 @@ LongComplex LogGammaRightHalf(LongComplex z)
     const LongComplex inverseSquared = inverse * inverse;
     LongComplex series = kStirling[9];
     for (int k = 8; k >= 0; --k) series = series * inverseSquared + kStirling[k];
-    LongComplex result = (z - 0.5L) * std::log(z) - z + kHalfLogTwoPi + series * inverse;
-    if (shifted) result -= std::log(product);
+    LongComplex result = (z - 0.5L) * LogLong(z) - z + kHalfLogTwoPi + series * inverse;
+    if (shifted) result -= LogLong(product);
     return result;
 }
 
 // exp(-ln Gamma(z)) on Re z >= 1/2, and sin(pi z) Gamma(1 - z) / pi on the left (DLMF 5.5.3).
 LongComplex ReciprocalGammaLong(const LongComplex& z)
 {
-    if (z.real() >= 0.5L) return std::exp(-LogGammaRightHalf(z));
-    return SinPi(z) * std::exp(LogGammaRightHalf(1.0L - z)) / kPi;
+    if (z.real() >= 0.5L) return ExpLong(-LogGammaRightHalf(z));
+    return SinPi(z) * ExpLong(LogGammaRightHalf(1.0L - z)) / kPi;
 }
 
 namespace {
@@ -119,14 +133,15 @@ Complex AccurateReciprocalGamma(const Complex& z)
 Complex AccurateGamma(const Complex& z)
 {
     const LongComplex zl(z.re, z.im);
-    if (zl.real() >= 0.5L) return ToComplex(std::exp(detail::LogGammaRightHalf(zl)));
+    if (zl.real() >= 0.5L) return ToComplex(detail::ExpLong(detail::LogGammaRightHalf(zl)));
     const LongComplex s = detail::SinPi(zl);
     if (s == 0.0L) {
         std::feraiseexcept(FE_DIVBYZERO);
         return {HUGE_VAL, 0.0};
     }
     // Gamma(z) = pi / (sin(pi z) Gamma(1 - z))  (DLMF 5.5.3)
-    return ToComplex(std::numbers::pi_v<long double> / (s * std::exp(detail::LogGammaRightHalf(1.0L - zl))));
+    return ToComplex(std::numbers::pi_v<long double> /
+                     (s * detail::ExpLong(detail::LogGammaRightHalf(1.0L - zl))));
 }
 
 }  // namespace trelok

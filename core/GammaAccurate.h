@@ -59,6 +59,13 @@ template <class T, class SinCosSmall> void SinCosPiReduced(T x, T& s, T& c, SinC
     }
 }
 
+// e^w and the principal logarithm of w in long double, without the library's complex functions
+// (whose long double sine reduces any argument past pi/4 by its multiple-precision method, at the
+// cost of a whole series): the sine and cosine through sin(pi x), cos(pi x), the logarithm as
+// ln |w| + i ph w. w != 0 for the logarithm.
+LongComplex ExpLong(const LongComplex& w);
+LongComplex LogLong(const LongComplex& w);
+
 // sin(pi z) with the argument reduced exactly, so that it vanishes exactly at its zeros on the
 // real axis.
 LongComplex SinPi(const LongComplex& z);

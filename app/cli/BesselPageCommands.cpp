@@ -205,6 +205,12 @@ int RunZeros(const std::vector<std::string>& args)
                 if (zero.refined->outcome == ZeroOutcome::Zero) {
                     Out().Number(zero.refined->x);
                     Out().EndLine();
+                } else if (zero.refined->outcome == ZeroOutcome::OutOfRange) {
+                    ProgressLine::Erase();
+                    std::fprintf(stderr,
+                                 "trelok-cli: cannot refine the zero between %.17g and %.17g: the order is "
+                                 "beyond the refinement's range (|order| <= %g)\n",
+                                 static_cast<double>(zero.below), zero.above, kMaxRefinedOrder);
                 } else {
                     ProgressLine::Erase();
                     std::fprintf(stderr, "trelok-cli: no zero (a jump) between %.17g and %.17g\n",

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/cli/ExitStatus.h"
-#include "core/BesselAccurate.h"
 #include "core/Complex.h"
+#include "core/bessel/BesselAccurate.h"
 #include "runs/PageRun.h"
 
 namespace trelok::cli {

@@ -3,86 +3,193 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/cli/CliArguments.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "app/cli/EvalBatch.h"
+#include "app/cli/StandardOutput.h"
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
+#include "core/GammaAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/BesselFamily.h"
 
 namespace trelok::cli {
 
-const char* const kEvalUsage = "usage: trelok-cli eval I|K|dI|J|Gamma [--order RE,IM] --arg RE,IM [--w "
-                               "RE,IM] [--threshold T] [--method accurate|series]";
+const char* const kEvalUsage =
+    "usage: trelok-cli eval I|K|dI|J|Y|H1|H2|dJ|dY|dK|dH1|dH2|Gamma [--order RE,IM] --arg RE,IM | --batch "
+    "[--w RE,IM] [--threshold T] "
+    "[--method accurate|series] (--batch: points from standard input, a line NU_RE NU_IM Z_RE Z_IM, for "
+    "Gamma Z_RE Z_IM)";
 
 namespace {
 
-void PrintValue(const Complex& value) { std::printf("%.17g %.17g\n", value.re, value.im); }
+// What a point's value depends on besides the order and the argument.
+struct EvalSettings {
+    Complex w;  // the power z^w that multiplies I, K and dI
+    double threshold = kDefaultAsymptoticThreshold;  // the series method's switch to the expansions
+};
+
+using Evaluator = Complex (*)(const Complex& nu, const Complex& z, const EvalSettings& settings);
+
+// A function of eval: its evaluators by the accurate and by the series method, and what it takes.
+struct EvalFunction {
+    std::string_view name;
+    bool takesOrder;  // false: a function of z alone (Gamma)
+    bool takesW;  // the value is z^w times the function
+    bool takesThreshold;  // the series method switches at the threshold
+    bool realArgument;  // the argument must be real (Z_IM = 0)
+    Evaluator accurate;
+    Evaluator series;  // nullptr: the function has the accurate method only
+    // Why the function has no value at z (a pole), or nullptr when it has one everywhere.
+    std::string (*pole)(const Complex& z);
+};
+
+// The poles of Gamma, z = 0, -1, -2, ...: neither method tests for them (the series method's
+// rounded sin(pi z) gives a large finite value there), so the point is refused first.
+std::string GammaPole(const Complex& z)
+{
+    if (z.im != 0 || z.re > 0 || z.re != std::trunc(z.re)) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "Gamma has a pole at %.17g", z.re == 0 ? 0.0 : z.re);
+    return text;
+}
+
+// z^w F_nu(z) by the method M, F one of core's functions that take the method and the power.
+using PowerBesselFunction = Complex (*)(BesselMethod method, const Complex& w, const Complex& nu,
+                                        const Complex& z, double threshold);
+template <PowerBesselFunction F, BesselMethod M>
+Complex WithPower(const Complex& nu, const Complex& z, const EvalSettings& s)
+{
+    return F(M, s.w, nu, z, s.threshold);
+}
+
+template <BesselMethod M> Complex BesselJBy(const Complex& nu, const Complex& z, const EvalSettings& s)
+{
+    return BesselJ(M, nu, z, s.threshold);
+}
+
+// F_nu(z) of the functions that only the accurate method gives.
+using AccurateFunction = Complex (*)(const Complex& nu, const Complex& z);
+template <AccurateFunction F> Complex Accurate(const Complex& nu, const Complex& z, const EvalSettings&)
+{
+    return F(nu, z);
+}
+
+Complex AccurateGammaOf(const Complex&, const Complex& z, const EvalSettings&) { return AccurateGamma(z); }
+Complex SeriesGammaOf(const Complex&, const Complex& z, const EvalSettings&) { return ComplexGamma(z); }
+
+constexpr BesselMethod kAccurate = BesselMethod::Accurate;
+constexpr BesselMethod kSeries = BesselMethod::Series;
+
+// name, takesOrder, takesW, takesThreshold, realArgument, accurate, series, pole
+const EvalFunction kFunctions[] = {
+    {"I", true, true, true, false, &WithPower<BesselI, kAccurate>, &WithPower<BesselI, kSeries>, nullptr},
+    {"K", true, true, true, false, &WithPower<BesselK, kAccurate>, &WithPower<BesselK, kSeries>, nullptr},
+    {"dI", true, true, true, false, &WithPower<BesselIDerivative, kAccurate>,
+     &WithPower<BesselIDerivative, kSeries>, nullptr},
+    {"J", true, false, true, true, &BesselJBy<kAccurate>, &BesselJBy<kSeries>, nullptr},
+    {"Y", true, false, false, false, &Accurate<AccurateBesselY>, nullptr, nullptr},
+    {"H1", true, false, false, false, &Accurate<AccurateHankel1>, nullptr, nullptr},
+    {"H2", true, false, false, false, &Accurate<AccurateHankel2>, nullptr, nullptr},
+    {"dJ", true, false, false, false, &Accurate<AccurateBesselJDerivative>, nullptr, nullptr},
+    {"dY", true, false, false, false, &Accurate<AccurateBesselYDerivative>, nullptr, nullptr},
+    {"dK", true, false, false, false, &Accurate<AccurateBesselKDerivative>, nullptr, nullptr},
+    {"dH1", true, false, false, false, &Accurate<AccurateHankel1Derivative>, nullptr, nullptr},
+    {"dH2", true, false, false, false, &Accurate<AccurateHankel2Derivative>, nullptr, nullptr},
+    {"Gamma", false, false, false, false, &AccurateGammaOf, &SeriesGammaOf, &GammaPole},
+};
+
+std::string FunctionNames()
+{
+    std::string names;
+    for (const EvalFunction& f : kFunctions) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return names;
+}
+
+const EvalFunction& FindFunction(const std::string& name)
+{
+    for (const EvalFunction& f : kFunctions)
+        if (f.name == name) return f;
+    throw UsageError("unknown function '" + name + "' (functions: " + FunctionNames() + ")", kEvalUsage);
+}
+
+// The value at one point by the chosen method. A value that cannot be computed (a part NaN, or a
+// pole) is no value and says why, as the window's floating-point messages do; a part beyond the
+// range of doubles is an inf, with the message; a value that underflowed is 0.
+PointValue EvaluatePoint(const EvalFunction& function, BesselMethod method, const EvalSettings& settings,
+                         const Complex& nu, const Complex& z)
+{
+    if (function.pole) {
+        std::string pole = function.pole(z);
+        if (!pole.empty()) return {{}, std::move(pole), false};
+    }
+    const Evaluator evaluate = method == BesselMethod::Accurate ? function.accurate : function.series;
+    const Checked<Complex> value = EvaluateChecked([&] { return evaluate(nu, z, settings); });
+    const Complex& v = value.value;
+    if (std::isinf(v.re) || std::isinf(v.im))
+        return {v, value.ok() ? "Floating point overflow" : value.fault, true};
+    if (std::isnan(v.re) || std::isnan(v.im))
+        return {v, value.ok() ? "Invalid floating point operation" : value.fault, false};
+    return {v, {}, true};
+}
 
 // Exit status of a value that cannot be computed or lies beyond the range of doubles.
 constexpr int kNoValueExitStatus = 1;
 
-// A value that cannot be computed (a part NaN) prints nothing and says why, as the window's
-// floating-point messages do; a part beyond the range of doubles prints as inf, with the
-// message; a value that underflowed prints as 0.
-int ReportValue(const Checked<Complex>& value)
+int ReportValue(const PointValue& value)
 {
-    const Complex& v = value.value;
-    if (std::isnan(v.re) || std::isnan(v.im)) {
-        const std::string message = value.ok() ? "Invalid floating point operation" : value.fault;
-        std::fprintf(stderr, "trelok-cli: %s\n", message.c_str());
-        return kNoValueExitStatus;
+    if (value.printable) {
+        std::string line;
+        AppendValueLine(line, value.value);
+        Out().Write(line);
     }
-    PrintValue(v);
-    if (std::isinf(v.re) || std::isinf(v.im)) {
-        std::fprintf(stderr, "trelok-cli: %s\n",
-                     value.ok() ? "Floating point overflow" : value.fault.c_str());
-        return kNoValueExitStatus;
-    }
-    return 0;
+    if (value.problem.empty()) return 0;
+    std::fprintf(stderr, "trelok-cli: %s\n", value.problem.c_str());
+    return kNoValueExitStatus;
 }
 
 }  // namespace
 
 int RunEval(const std::vector<std::string>& args)
 {
-    const Arguments arguments(args, {"--order", "--arg", "--w", "--threshold", "--method"}, kEvalUsage);
+    const Arguments arguments(args, {"--order", "--arg", "--w", "--threshold", "--method"}, kEvalUsage,
+                              {"--batch"});
     const std::vector<std::string>& words = arguments.positional();
-    if (words.empty()) throw UsageError("eval needs a function: I, K, dI, J or Gamma", kEvalUsage);
+    if (words.empty()) throw UsageError("eval needs a function: " + FunctionNames(), kEvalUsage);
     if (words.size() > 1) throw UsageError("unexpected argument '" + words[1] + "'", kEvalUsage);
-    const std::string& function = words[0];
-    const bool isBessel = function == "I" || function == "K" || function == "dI" || function == "J";
-    if (!isBessel && function != "Gamma") throw UsageError("unknown function '" + function + "'", kEvalUsage);
+    const EvalFunction& function = FindFunction(words[0]);
+    const std::string by = "by " + std::string(function.name);
+    if (!function.takesOrder) arguments.Forbid("--order", by);
+    if (!function.takesW) arguments.Forbid("--w", by);
+    if (!function.takesThreshold) arguments.Forbid("--threshold", by);
 
-    if (function == "Gamma") {
-        arguments.Forbid("--order", "by Gamma");
-        arguments.Forbid("--w", "by Gamma");
-        arguments.Forbid("--threshold", "by Gamma");
-        arguments.Forbid("--method", "by Gamma");
-        PrintValue(ComplexGamma(ParseComplexPair(arguments.Required("--arg"), "--arg", kEvalUsage)));
-        return 0;
-    }
-
-    const Complex nu = ParseComplexPair(arguments.Required("--order"), "--order", kEvalUsage);
-    const Complex z = ParseComplexPair(arguments.Required("--arg"), "--arg", kEvalUsage);
-    const std::optional<std::string> wText = arguments.Optional("--w");
-    const Complex w = wText ? ParseComplexPair(*wText, "--w", kEvalUsage) : ComplexZero;
-    const std::optional<std::string> thresholdText = arguments.Optional("--threshold");
-    const double threshold =
-        thresholdText ? ParseNumber(*thresholdText, "--threshold", kEvalUsage) : kDefaultAsymptoticThreshold;
+    EvalSettings settings;
+    if (const std::optional<std::string> w = arguments.Optional("--w"))
+        settings.w = ParseComplexPair(*w, "--w", kEvalUsage);
+    settings.threshold = arguments.Number("--threshold", kDefaultAsymptoticThreshold);
     const BesselMethod method = arguments.Method();
+    if (method == BesselMethod::Series && !function.series)
+        throw UsageError(std::string(function.name) + " has only the accurate method", kEvalUsage);
 
-    if (function == "J") {
-        arguments.Forbid("--w", "by J");
-        if (z.im != 0) throw UsageError("J takes a real argument: --arg X,0", kEvalUsage);
+    const auto evaluate = [&](const Complex& nu, const Complex& z) {
+        return EvaluatePoint(function, method, settings, nu, z);
+    };
+    if (arguments.Has("--batch")) {
+        arguments.Forbid("--order", "with --batch: each line gives its point");
+        arguments.Forbid("--arg", "with --batch: each line gives its point");
+        BatchFunction batch{function.takesOrder, function.realArgument, std::string(function.name), evaluate};
+        return RunEvalBatch(batch);
     }
-    const Checked<Complex> value = EvaluateChecked([&] {
-        if (function == "I") return BesselI(method, w, nu, z, threshold);
-        if (function == "K") return BesselK(method, w, nu, z, threshold);
-        if (function == "dI") return BesselIDerivative(method, w, nu, z, threshold);
-        return BesselJ(method, nu, z, threshold);
-    });
-    return ReportValue(value);
+
+    const Complex nu = function.takesOrder
+                           ? ParseComplexPair(arguments.Required("--order"), "--order", kEvalUsage)
+                           : ComplexZero;
+    const Complex z = ParseComplexPair(arguments.Required("--arg"), "--arg", kEvalUsage);
+    if (function.realArgument && z.im != 0)
+        throw UsageError(std::string(function.name) + " takes a real argument: --arg X,0", kEvalUsage);
+    return ReportValue(evaluate(nu, z));
 }
 
 }  // namespace trelok::cli

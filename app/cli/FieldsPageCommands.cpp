@@ -23,7 +23,7 @@ const char* const kFieldLinesUsage = "usage: trelok-cli fieldlines [--set lines|
                                      "(--out FILE | --points)";
 const char* const kFieldMapUsage = "usage: trelok-cli fieldmap [--kind 0|1|2] [--background 0|1] [--red "
                                    "0..255] [--green 0..255] [--blue 0..255] "
-                                   "[--threshold T] --out FILE";
+                                   "[--method accurate|series] [--threshold T] --out FILE";
 
 namespace {
 
@@ -147,7 +147,7 @@ int RunFieldLines(const std::vector<std::string>& args)
 int RunFieldMap(const std::vector<std::string>& args)
 {
     const Arguments arguments(
-        args, {"--kind", "--background", "--red", "--green", "--blue", "--threshold", "--out"},
+        args, {"--kind", "--background", "--red", "--green", "--blue", "--method", "--threshold", "--out"},
         kFieldMapUsage);
     RejectPositional(arguments);
     FieldMapInput input;  // the page's defaults
@@ -156,8 +156,8 @@ int RunFieldMap(const std::vector<std::string>& args)
     input.red = WholeOption(arguments, "--red", 0, 255, input.red);
     input.green = WholeOption(arguments, "--green", 0, 255, input.green);
     input.blue = WholeOption(arguments, "--blue", 0, 255, input.blue);
-    if (const auto threshold = arguments.Optional("--threshold"))
-        input.threshold = ParseNumber(*threshold, "--threshold", kFieldMapUsage);
+    input.method = arguments.Method();
+    input.threshold = arguments.Number("--threshold", input.threshold);
     const std::string& out = arguments.Required("--out");
 
     FieldRunProgress progress;

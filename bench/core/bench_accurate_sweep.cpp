@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "core/BesselAccurate.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Speed of the numerical core. Target: J_5(25) through BesselI in at most 2 us per evaluation.
 #include <benchmark/benchmark.h>
 
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/Gamma.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
 #include "bessel_page/window/BesselChart.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 
 #include <QLabel>
 

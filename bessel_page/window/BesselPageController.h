@@ -4,7 +4,7 @@
 // zero scan off the user-interface thread, and writes points, memo lines and progress into the
 // page as they come.
 #include "app/services/PageController.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/BesselAccurate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

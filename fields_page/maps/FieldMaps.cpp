@@ -1,8 +1,8 @@
 #include "fields_page/maps/FieldMaps.h"
 
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/FieldArithmetic.h"
 #include "runs/BlockEvaluation.h"
 #include "runs/ThreadPool.h"
@@ -144,13 +144,13 @@ public:
         progress.total += keys.size();
         factors_.assign(keys.size(), 0.0);
         std::atomic<bool> faulted{false};
+        const BesselIFunction besselI = BesselIOf(input);
         constexpr std::size_t kFactorsPerChunk = 64;
         EvaluateBlock(keys.size(), pool, cancel,
                       [&](std::size_t k, BlockFault&) {
                           const double r = std::sqrt(Store(Extended(keys[k]) / 4));
-                          const Checked<double> factor = EvaluateChecked([&] {
-                              return CylRadialFactor(r, Store(0.5L * H), input.besselI, input.threshold);
-                          });
+                          const Checked<double> factor = EvaluateChecked(
+                              [&] { return CylRadialFactor(r, Store(0.5L * H), besselI, input.threshold); });
                           factors_[k] = factor.value;
                           if (!factor.ok()) faulted = true;
                           return true;
@@ -181,11 +181,14 @@ double RectWaveguideIntensity(double j, double W, double i, double H)
     return RectIntensity(RectColumnFactor(j, W), RectRowFactor(i, H));
 }
 
-BesselIFunction SeriesBesselI() { return &SeriesOrExpansionBesselI; }
-
 BesselIFunction BesselIOf(BesselMethod method)
 {
     return method == BesselMethod::Accurate ? &AccurateBesselIIgnoringThreshold : &SeriesOrExpansionBesselI;
+}
+
+BesselIFunction BesselIOf(const FieldMapInput& input)
+{
+    return input.besselI != nullptr ? input.besselI : BesselIOf(input.method);
 }
 
 double CylWaveguideIntensity(double j, double i, double H, BesselIFunction besselI, double threshold)
@@ -257,6 +260,7 @@ FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std:
         input.kind == kCylWaveguideMap && cylCache.Fill(H, input, cancel, progress, pool);
     if (cancel.load()) return {FieldRunOutcome::Cancelled, {}};
 
+    const BesselIFunction besselI = BesselIOf(input);
     const auto rowValues = [&](int i, double* out) -> RowValues {
         switch (input.kind) {
         case kRectWaveguideMap: {
@@ -276,8 +280,7 @@ FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std:
                     out);
             }
             return EvaluateRow(
-                W, [&](int j) { return CylWaveguideIntensity(j, i, H, input.besselI, input.threshold); },
-                out);
+                W, [&](int j) { return CylWaveguideIntensity(j, i, H, besselI, input.threshold); }, out);
         case kDipoleMap:
             return EvaluateRow(
                 W, [&](int j) { return DipoleIntensity(j, i, H); }, out);

@@ -2,8 +2,9 @@
 // The field maps page's picture: the intensity of a rectangular-waveguide mode, of a
 // cylindrical-waveguide mode or of the field of an elementary dipole, computed pixel by pixel and
 // coloured between black and three colour limits, as the rows of a 24-bit bitmap.
-#include "core/BesselAccurate.h"
 #include "core/Complex.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/FieldRun.h"
 
 #include <atomic>
@@ -25,8 +26,6 @@ double RectWaveguideIntensity(double j, double W, double i, double H);
 // The modified Bessel function I in the calling form of core (w, ν, z, threshold).
 using BesselIFunction = Complex (*)(const Complex& w, const Complex& nu, const Complex& z, double threshold);
 
-// Core's series and large-argument evaluation of I, the default of the cylindrical map.
-BesselIFunction SeriesBesselI();
 // The function of the chosen method: the accurate one ignores the threshold.
 BesselIFunction BesselIOf(BesselMethod method);
 
@@ -59,10 +58,16 @@ struct FieldMapInput {
     int red = 255;  // the colour limits, 0..255
     int green = 255;
     int blue = 255;
-    // The Bessel function of the cylindrical map and the threshold passed to it.
-    BesselIFunction besselI = SeriesBesselI();
-    double threshold = 30.0;
+    // How the cylindrical map evaluates its Bessel function: the method, and the threshold of
+    // the series method (the accurate one ignores it). The window passes the Bessel page's choice.
+    BesselMethod method = BesselMethod::Accurate;
+    double threshold = kDefaultAsymptoticThreshold;
+    // A function evaluated in place of the method's I, or null for the method's.
+    BesselIFunction besselI = nullptr;
 };
+
+// The I of an input's cylindrical map: its besselI, or that of its method.
+BesselIFunction BesselIOf(const FieldMapInput& input);
 
 struct FieldMapSize {
     int width = 0;

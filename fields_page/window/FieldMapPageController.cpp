@@ -2,8 +2,8 @@
 
 #include "app/picture/BmpFile.h"
 #include "app/text/NumberText.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
 #include "fields_page/window/FieldPageRuns.h"
 
@@ -79,8 +79,9 @@ void FieldMapPageController::Button3Click()
         input.red = ui_.redMax->value();
         input.green = ui_.greenMax->value();
         input.blue = ui_.blueMax->value();
-        // The cylindrical map follows the method and threshold that the Bessel page last chose.
-        input.besselI = BesselIOf(ActiveBesselMethod.load());
+        // The cylindrical map follows the method and threshold that the Bessel page last chose,
+        // which it keeps as the process-wide choice; the run works with the values read here.
+        input.method = ActiveBesselMethod.load();
         input.threshold = AsymptoticThreshold.load();
 
         auto progress = std::make_shared<FieldRunProgress>();

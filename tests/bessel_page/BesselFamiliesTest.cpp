@@ -3,7 +3,7 @@
 //   besseli(n, 1j*x, derivative=1), besseli(n, x+1j*x), besselk(n, x+1j*x).
 // Cases lie on both sides of the threshold 30 (|i·x| = x, |x + i·x| = x·√2).
 #include "bessel_page/BesselFamilies.h"
-#include "core/Bessel.h"
+#include "core/bessel/Bessel.h"
 
 #include <gtest/gtest.h>
 

@@ -114,6 +114,59 @@ TEST(ZeroScan, DerivativeModeBracketsTheZerosOfJ5Derivative)
     EXPECT_NEAR(sink.zeros.front().estimate, 6.41561637570024, 1e-5);
 }
 
+// Refined on the series method's own values, every bracket of J_5 and J_5' gives the tabulated
+// zero as closely as those values allow (their rounding near 30, above), with no floating-point
+// fault read as a jump on the way.
+TEST(ZeroScan, RefinesTheZerosOfTheSeriesMethod)
+{
+    const struct {
+        int mode;
+        const double* zeros;
+        std::size_t count;
+        const char* name;
+    } cases[] = {
+        {0, kZerosJ5, std::size(kZerosJ5), "J5"},
+        {1, kZerosJ5Derivative, std::size(kZerosJ5Derivative), "J5'"},
+    };
+    for (const auto& c : cases) {
+        ZeroScanInput input = SeriesScanInput();
+        input.mode = c.mode;
+        input.refine = true;
+        RecordingScanSink sink;
+        ASSERT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed) << c.name;
+        ASSERT_EQ(sink.zeros.size(), c.count) << c.name;
+        for (std::size_t k = 0; k < c.count; ++k) {
+            const std::optional<RefinedZero>& refined = sink.zeros[k].refined;
+            ASSERT_TRUE(refined.has_value()) << c.name << " zero " << k + 1;
+            ASSERT_EQ(refined->outcome, ZeroOutcome::Zero) << c.name << " zero " << k + 1;
+            // Below the threshold of 30 the power series rounds its largest term, about e^x, to
+            // some 1e-16 e^x, which moves the zero as much; above it the expansions are exact
+            // to the last digits.
+            const double x = c.zeros[k];
+            const double tolerance = 2e-14 * x + (x < 30 ? 1e-15 * std::exp(x) : 0.0);
+            EXPECT_NEAR(refined->x, c.zeros[k], tolerance) << c.name << " zero " << k + 1;
+        }
+    }
+}
+
+// An order beyond the refinement's range scans with the series method, and each bracket says
+// that it cannot be refined rather than that it is no zero.
+TEST(ZeroScan, RefinementBeyondItsOrderRangeSaysSo)
+{
+    ZeroScanInput input = SeriesScanInput();
+    input.order = 25.0;
+    input.refine = true;
+    RecordingScanSink sink;
+    ASSERT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed);
+    ASSERT_FALSE(sink.zeros.empty());
+    const auto format = [](long double x) { return std::to_string(static_cast<double>(x)); };
+    for (const ZeroBracket& zero : sink.zeros) {
+        ASSERT_TRUE(zero.refined.has_value());
+        EXPECT_EQ(zero.refined->outcome, ZeroOutcome::OutOfRange);
+        EXPECT_EQ(ZeroBracketLines(zero, format).back(), "poza zakresem metody");
+    }
+}
+
 TEST(ZeroScan, NoModeSelectedScansZero)
 {
     ZeroScanInput input = SeriesScanInput();

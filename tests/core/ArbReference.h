@@ -7,7 +7,8 @@
 
 namespace trelok::test {
 
-enum class ArbFunction { I, K, J, Y };
+// H1 and H2 are the Hankel functions J + iY and J - iY.
+enum class ArbFunction { I, K, J, Y, H1, H2 };
 
 class ArbNumber {
 public:
@@ -50,11 +51,23 @@ inline void ArbEvaluate(ArbFunction f, acb_ptr result, acb_srcptr nu, acb_srcptr
     case ArbFunction::Y:
         acb_hypgeom_bessel_y(result, nu, z, prec);
         break;
+    case ArbFunction::H1:
+    case ArbFunction::H2: {
+        ArbNumber j, y;
+        acb_hypgeom_bessel_jy(j.get(), y.get(), nu, z, prec);
+        acb_mul_onei(y.get(), y.get());
+        if (f == ArbFunction::H1) {
+            acb_add(result, j.get(), y.get(), prec);
+        } else {
+            acb_sub(result, j.get(), y.get(), prec);
+        }
+        break;
+    }
     }
 }
 
 // f_nu(z) and, when derivative is set, d/dz f_nu(z) = (nu/z) f_nu(z) - sign f_(nu+1)(z) with
-// sign -1 for I and +1 for K, J and Y (DLMF 10.6.2, 10.29.2).
+// sign -1 for I and +1 for K, J, Y and the Hankel functions (DLMF 10.6.2, 10.29.2).
 inline Complex ArbValue(ArbFunction f, const Complex& nu, const Complex& z, bool derivative = false)
 {
     ArbNumber n(nu), x(z), value, next, ratio, result;

@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
 #include "core/FloatingPointFault.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "tests/core/ArbReference.h"
+#include "tests/core/BesselAccuracySupport.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace trelok {
@@ -36,13 +37,10 @@ struct Sample {
     Complex nu, z;
 };
 
-using Rng = std::mt19937_64;
-
-double Uniform(Rng& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
-double LogUniform(Rng& rng, double lo, double hi)
-{
-    return std::exp(Uniform(rng, std::log(lo), std::log(hi)));
-}
+using test::LogUniform;
+using test::Polar;
+using test::Rng;
+using test::Uniform;
 
 // Orders over the domain: a quarter whole orders 0..20 (the pages' kind), a quarter real orders,
 // half complex ones, each with either sign of the real part.
@@ -53,8 +51,6 @@ Complex DrawOrder(Rng& rng)
     if (kind < 0.5) return {Uniform(rng, -20.0, 20.0), 0.0};
     return {Uniform(rng, -20.0, 20.0), Uniform(rng, -2.0, 2.0)};  // the supported |Im nu| <= 2
 }
-
-Complex Polar(double r, double phase) { return {r * std::cos(phase), r * std::sin(phase)}; }
 
 // Beyond |Re z| = 700 the values of I and K leave the double range (overflow or numbers below
 // the normal range), so the random points stay inside it.
@@ -100,6 +96,15 @@ const Region kRegions[] = {
          const double phase = kPi / 2 + Uniform(rng, -0.35, 0.35);
          return Polar(Uniform(rng, 14.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
+    // Just left of the imaginary axis, where K's continuation from the right half plane adds two
+    // terms up to e^(pi |Im nu|) larger than K itself: Re z from -1e-9 |z| to -0.3 |z|.
+    {"just left of the imaginary axis", 500,
+     [](Rng& rng) {
+         const double r = LogUniform(rng, 1e-3, 1000.0);
+         const double re = -r * LogUniform(rng, 1e-9, 0.3);
+         const double im = std::sqrt(r * r - re * re);
+         return Complex(re, Uniform(rng, 0, 1) < 0.5 ? im : -im);
+     }},
     {"80 <= |z| <= 1000", 400,
      [](Rng& rng) {
          for (;;) {
@@ -131,27 +136,15 @@ double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
     return Abs(di) + ITerm(nu, z, true) / kPi;
 }
 // K is recessive on the right half plane and has no zeros there for real orders; on the left
-// half plane it is e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z) with m the sign of Im z (DLMF
-// 10.34.2), whose terms' moduli (or, for real orders, pi |I_nu(z)|) it takes as its envelope.
+// half plane it oscillates with I_nu(z) (K_nu(z) = e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z), m the
+// sign of Im z, DLMF 10.34.2), and its envelope is |K| + pi |I_nu(z)|: the same size on both
+// sides of the imaginary axis, however large the continuation's own terms are.
 double KScale(const Complex& nu, const Complex& z, const Complex& k)
 {
     if (z.re >= 0) return Abs(k);
-    const double m = std::signbit(z.im) ? -1.0 : 1.0;
-    const Complex zeta(-z.re, -z.im);
-    const double terms = std::exp(-m * kPi * nu.im) * Abs(ArbValue(ArbFunction::K, nu, zeta)) +
-                         kPi * Abs(ArbValue(ArbFunction::I, nu, zeta));
-    return std::max(Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z)), terms);
+    return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
 }
-// Where K of a large imaginary order oscillates (|z| below about |Im nu|, right half plane) it is
-// pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4), and near its zeros the moduli of these terms
-// are its envelope.
-double KReflectionScale(const Complex& nu, const Complex& z)
-{
-    const double i = Abs(ArbValue(ArbFunction::I, nu, z)) + Abs(ArbValue(ArbFunction::I, -nu, z));
-    const double sine = std::hypot(std::sin(kPi * nu.re) * std::cosh(kPi * nu.im),
-                                   std::cos(kPi * nu.re) * std::sinh(kPi * nu.im));
-    return kPi * i / (2.0 * sine);
-}
+using test::KReflectionScale;
 double JScale(const Complex& nu, const Complex& z, const Complex& j)
 {
     return Abs(j) + Abs(ArbValue(ArbFunction::Y, nu, z));
@@ -184,16 +177,7 @@ bool ComplexOrderKZeroRegion(const Function& f, const Sample& s)
     return std::string(f.name) == "K" && s.nu.im != 0 && s.z.re >= 0 && Abs(s.z) < std::fabs(s.nu.im) + 2.0;
 }
 
-struct Errors {
-    std::vector<double> values;
-    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
-    double Median()
-    {
-        if (values.empty()) return 0.0;
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    }
-};
+using test::Errors;
 
 // Every function against Arb at points of every region; orders from drawOrder.
 void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxRealPart)
@@ -286,6 +270,28 @@ TEST(AccurateBessel, LargeImaginaryOrdersAtTheEdgesOfTheirMethods)
         }
     }
     std::printf("[ accuracy ] edges of the methods at large imaginary orders: max %.1e\n", worst);
+}
+
+// K of large imaginary orders just left of the imaginary axis, where the continuation's two terms
+// are up to e^(pi |Im nu|) larger than K: measured against its envelope |K| + pi |I|.
+TEST(AccurateBessel, KJustLeftOfTheImaginaryAxis)
+{
+    const Sample cases[] = {
+        {{0.5, -10.0}, {-1e-6, -50.0}},
+        {{0.5, 10.0}, {-1e-6, -50.0}},
+        {{11.24411108506671, 9.854305399942803}, {-0.041049329720419137, 233.364883061899}},
+        {{0.13976868542654586, 9.720859242925215}, {-1.0944049238737317e-05, 0.019784049704560828}},
+        {{4.1733769442427331, 7.3235411027355459}, {-0.000804990903440506, 107.2077815015617}},
+        {{-20.0, -10.0}, {-1e-9, 5.0}},
+        {{20.0, 2.5}, {-30.0, -100.0}},
+    };
+    for (const Sample& s : cases) {
+        const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
+        const Complex reference = ArbValue(ArbFunction::K, s.nu, s.z);
+        EXPECT_LE(Distance(checked.value, reference, KScale(s.nu, s.z, reference)), kAccuracy)
+            << "K nu=" << Show(s.nu) << " z=" << Show(s.z) << ": got " << Show(checked.value) << ", Arb "
+            << Show(reference) << ", fault '" << checked.fault << "'";
+    }
 }
 
 // The arguments the Bessel page evaluates: J_n(x), I_n(ix), K_n(ix), I'_n(ix), I_n(x + ix),
@@ -396,6 +402,56 @@ TEST(AccurateBessel, RealOrdersOnTheRealAxisAgreeWithArb)
     }
     for (const Worst& w : worst)
         std::printf("[ accuracy ] real axis, real orders: %-2s max %.1e\n", w.name, w.error);
+}
+
+// I, I' and K of real orders at positive arguments (K in real arithmetic up to x = 600, past it
+// on the complex path), at the same arguments plus the edges of K's methods (x = 2, 600), with
+// real values; I's envelope |I| + |K|/pi, K relative. Beyond x = 700 I overflows and K underflows.
+TEST(AccurateBessel, RealOrdersOfIAndKOnTheRealAxisAgreeWithArb)
+{
+    Rng rng(20261216);
+    double worst[3] = {0.0, 0.0, 0.0};
+    int failures = 0;
+    for (int n = 0; n < 600; ++n) {
+        const double order = DrawRealOrder(rng);
+        const Complex nu(order, 0.0);
+        std::vector<double> xs = RealArguments(rng, order);
+        for (const double edge : {2.0, 600.0}) {
+            xs.push_back(edge * (1.0 - 1e-12));
+            xs.push_back(edge * (1.0 + 1e-12));
+        }
+        for (const double x : xs) {
+            if (x > kMaxRealPart) continue;
+            const Complex z(x, 0.0);
+            const Complex k = ArbValue(ArbFunction::K, nu, z);
+            const Complex i = ArbValue(ArbFunction::I, nu, z);
+            const Complex di = ArbValue(ArbFunction::I, nu, z, true);
+            const Complex dk = ArbValue(ArbFunction::K, nu, z, true);
+            const struct {
+                const char* name;
+                Checked<Complex> value;
+                Complex reference;
+                double scale;
+            } cases[] = {
+                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i, Abs(i) + Abs(k) / kPi},
+                {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
+                 Abs(di) + Abs(dk) / kPi},
+                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, Abs(k)},
+            };
+            for (int c = 0; c < 3; ++c) {
+                const double error = Distance(cases[c].value.value, cases[c].reference, cases[c].scale);
+                worst[c] = std::max(worst[c], std::isnan(error) ? 1.0 : error);
+                if ((!(error <= kAccuracy) || !cases[c].value.ok() || cases[c].value.value.im != 0.0) &&
+                    ++failures <= 10) {
+                    ADD_FAILURE() << cases[c].name << "_nu(x), nu=" << order << " x=" << Show(z) << ": got "
+                                  << Show(cases[c].value.value) << ", Arb " << Show(cases[c].reference)
+                                  << ", error " << error << ", fault '" << cases[c].value.fault << "'";
+                }
+            }
+        }
+    }
+    std::printf("[ accuracy ] real axis, real orders: I max %.1e, I' max %.1e, K max %.1e\n", worst[0],
+                worst[1], worst[2]);
 }
 
 TEST(AccurateBessel, RealOrdersOnTheImaginaryAxisAgreeWithArb)
@@ -576,6 +632,81 @@ TEST(AccurateBessel, RaisesNoFaultFlagInsideTheDomain)
     EXPECT_EQ(tiny.fault, "");
     const auto huge = EvaluateChecked([] { return AccurateBesselI({0.0, 0.0}, {720.0, 0.0}); });
     EXPECT_EQ(huge.fault, "Floating point overflow");
+}
+
+// At the edges of the double range a representable value raises no fault flag and keeps its
+// accuracy, a value below the range is 0 without a fault, and one beyond it overflows (with a
+// value of infinite modulus). References: the leading terms of the power series at tiny
+// arguments (DLMF 10.25.2, 10.31.1: K_1(x) = 1/x + O(x ln x), I'_0(x) = I_1(x) = x/2 + O(x^3)),
+// J_-1/2(x) = sqrt(2/(pi x)) cos x (DLMF 10.16.1), and Arb.
+TEST(AccurateBessel, EdgesOfTheDoubleRange)
+{
+    const auto arb = [](ArbFunction f, const Complex& nu, const Complex& z, bool derivative = false) {
+        return ArbValue(f, nu, z, derivative);
+    };
+    const struct {
+        const char* name;
+        Complex (*function)(const Complex&, const Complex&);
+        Complex nu, z, expected;
+    } representable[] = {
+        {"K", AccurateBesselK, {1, 0}, {1e-155, 0}, {1e155, 0}},
+        {"K", AccurateBesselK, {1, 0}, {1e-300, 0}, {1e300, 0}},
+        {"J", AccurateBesselJ, {-0.5, 0}, {1.2e-206, 0}, {std::sqrt(2.0 / (kPi * 1.2e-206)), 0}},
+        {"I'", AccurateBesselIDerivative, {0, 0}, {1e-160, 0}, {5e-161, 0}},
+        {"I'", AccurateBesselIDerivative, {0, 0}, {1e-200, 0}, {5e-201, 0}},
+        {"I'", AccurateBesselIDerivative, {0, 0}, {0, 1e-200}, {0, 5e-201}},
+        {"J'", AccurateBesselJDerivative, {0, 0}, {1e-200, 0}, {-5e-201, 0}},
+        {"I",
+         AccurateBesselI,
+         {10.74360778003743, 2.57306760394208},
+         {-719.0412796161235, 0},
+         arb(ArbFunction::I, {10.74360778003743, 2.57306760394208}, {-719.0412796161235, 0})},
+        {"I", AccurateBesselI, {3, 0}, {50, 0}, arb(ArbFunction::I, {3, 0}, {50, 0})},
+        {"I'", AccurateBesselIDerivative, {3, 0}, {50, 0}, arb(ArbFunction::I, {3, 0}, {50, 0}, true)},
+        {"I", AccurateBesselI, {0.5, 0}, {300, 0}, arb(ArbFunction::I, {0.5, 0}, {300, 0})},
+        {"K", AccurateBesselK, {5, 0}, {886.419, 0}, {0, 0}},
+        {"K", AccurateBesselK, {3, 0}, {750, 0}, {0, 0}},
+    };
+    for (const auto& c : representable) {
+        const auto checked = EvaluateChecked([&] { return c.function(c.nu, c.z); });
+        EXPECT_EQ(checked.fault, "") << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
+        const double scale = Abs(c.expected);
+        if (scale == 0) {
+            EXPECT_EQ(checked.value, Complex(0.0, 0.0))
+                << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
+        } else {
+            EXPECT_LE(Distance(checked.value, c.expected, scale), 1e-14)
+                << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z) << ": got " << Show(checked.value);
+        }
+        // A real order at a positive argument gives a real value.
+        if (c.nu.im == 0 && c.z.im == 0 && c.z.re > 0) {
+            EXPECT_EQ(checked.value.im, 0.0) << c.name;
+        }
+    }
+    const Sample beyond[] = {{{20, 0}, {1e-30, 0}}, {{20, 0.5}, {1e-30, 0}}, {{20, 0}, {1e-30, 1e-30}}};
+    for (const Sample& s : beyond) {
+        const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
+        EXPECT_EQ(checked.fault, "Floating point overflow") << "K nu=" << Show(s.nu) << " z=" << Show(s.z);
+        EXPECT_TRUE(std::isinf(Abs(checked.value))) << Show(checked.value);
+    }
+}
+
+// J is continuous across the imaginary axis (its cut is the negative real axis): the sign of a
+// zero real part does not change J or J' there.
+TEST(AccurateBessel, JOnTheImaginaryAxisWhateverTheSignOfItsZero)
+{
+    for (const double nu : {0.3, -2.7, 5.0}) {
+        for (const double y : {-2.0, 3.5, -40.0}) {
+            for (const double zero : {0.0, -0.0}) {
+                const Complex w(zero, y);
+                const Complex j = ArbValue(ArbFunction::J, {nu, 0.0}, w);
+                const Complex dj = ArbValue(ArbFunction::J, {nu, 0.0}, w, true);
+                EXPECT_LE(Distance(AccurateBesselJ({nu, 0.0}, w), j, Abs(j)), 1e-14) << nu << " " << Show(w);
+                EXPECT_LE(Distance(AccurateBesselJDerivative({nu, 0.0}, w), dj, Abs(dj)), 1e-14)
+                    << nu << " " << Show(w);
+            }
+        }
+    }
 }
 
 // w multiplies by z^w through the principal branch; the derivative of z^w I follows the product

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "core/Bessel.h"
+#include "core/bessel/Bessel.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace trelok {

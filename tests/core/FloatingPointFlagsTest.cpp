@@ -5,9 +5,9 @@
 #include <cfenv>
 #include <string>
 
-#include "core/Bessel.h"
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
+#include "core/bessel/Bessel.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace trelok {

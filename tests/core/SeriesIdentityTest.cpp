@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Bessel.h"
+#include "core/bessel/Bessel.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/StraightforwardSeries.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Bessel.h"
 #include "core/Gamma.h"
+#include "core/bessel/Bessel.h"
 
 namespace trelok::test {
 

@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "core/BesselAccurate.h"
-#include "core/ZeroRefinement.h"
+#include "core/FloatingPointFault.h"
+#include "core/bessel/BesselAccurate.h"
+#include "core/bessel/ZeroRefinement.h"
 
 namespace trelok {
 namespace {
@@ -55,6 +56,28 @@ TEST(ZeroRefinement, BesselZerosToFullPrecision)
 TEST(ZeroRefinement, NoZeroWithoutASignChange)
 {
     EXPECT_EQ(RefineBesselJZero(0.0, BesselZeroKind::Function, 3.0, 4.0).outcome, ZeroOutcome::NoSignChange);
+}
+
+// Without a known point inside, and on another method's values, the refinement raises no
+// floating-point flag that a checked unit of work would read as a fault; an order beyond the
+// refinement's range is said, with nothing evaluated.
+TEST(ZeroRefinement, GivenValuesRaiseNoFlagAndOrdersBeyondTheRangeAreSaid)
+{
+    const auto j5 = [](double x) { return AccurateBesselJ({5.0, 0.0}, {x, 0.0}).re; };
+    const Checked<RefinedZero> refined = EvaluateChecked([&] {
+        return RefineBesselJZero(j5, 5.0, BesselZeroKind::Function, 8.7, 8.8, nullptr, kJumpFraction);
+    });
+    EXPECT_TRUE(refined.ok()) << refined.fault;
+    ASSERT_EQ(refined.value.outcome, ZeroOutcome::Zero);
+    EXPECT_NEAR(refined.value.x, 8.771483815959954, 2e-14 * 8.771483815959954);  // A&S Table 9.5
+
+    int calls = 0;
+    const auto counted = [&](double x) { return ++calls, std::sin(x); };
+    EXPECT_EQ(
+        RefineBesselJZero(counted, 25.0, BesselZeroKind::Function, 3.0, 3.3, nullptr, kSeriesJumpFraction)
+            .outcome,
+        ZeroOutcome::OutOfRange);
+    EXPECT_EQ(calls, 0);
 }
 
 // A step from -1 to +1 at x = 1.3 changes sign without passing through small values: a jump.

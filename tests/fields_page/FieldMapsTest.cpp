@@ -120,8 +120,8 @@ TEST(CylWaveguideMap, RimCentreAndIndependentValues)
     EXPECT_EQ(PixelAt(map, 0, 250), kBlack);
     EXPECT_GE(map.max, 1.0);
 
-    // |J₂(κ·r/250)·cos 2φ|/0.48625 from mpmath.besselj at 30 digits; core's series is accurate
-    // to about 1e-14 here.
+    // |J₂(κ·r/250)·cos 2φ|/0.48625 from mpmath.besselj at 30 digits; the accurate method, the
+    // default, is accurate to about 1e-14 here.
     struct Case {
         int j, i;
         double expected;
@@ -131,7 +131,8 @@ TEST(CylWaveguideMap, RimCentreAndIndependentValues)
         {251, 250, 0.00055525501622864516},
     };
     for (const Case& k : cases) {
-        EXPECT_NEAR(CylWaveguideIntensity(k.j, k.i, 500, input.besselI, input.threshold), k.expected, 1e-13)
+        EXPECT_NEAR(CylWaveguideIntensity(k.j, k.i, 500, BesselIOf(input), input.threshold), k.expected,
+                    1e-13)
             << k.j << "," << k.i;
     }
 
@@ -153,7 +154,7 @@ void ExpectPixelsOfTheIntensityFunctions(const FieldMapInput& input, const Field
             const double v = input.kind == kRectWaveguideMap
                                  ? RectWaveguideIntensity(j, map.width, i, map.height)
                              : input.kind == kCylWaveguideMap
-                                 ? CylWaveguideIntensity(j, i, map.height, input.besselI, input.threshold)
+                                 ? CylWaveguideIntensity(j, i, map.height, BesselIOf(input), input.threshold)
                                  : DipoleIntensity(j, i, map.height);
             if (v > max) max = v;
             const double t = input.background == 0 ? v : input.background - v;
@@ -171,6 +172,7 @@ TEST(FieldMaps, EveryPixelIsThatOfItsIntensityOnAnyNumberOfThreads)
         input.kind = kind;
         input.red = 200;
         input.blue = 100;  // distinct channels, so that a swapped byte order shows
+        input.method = BesselMethod::Series;
         input.threshold = 10;  // the rim of the cylindrical map by the large-argument form
         for (const unsigned threads : {1u, 2u}) {
             FieldMap map;
@@ -186,6 +188,7 @@ TEST(CylWaveguideMap, ALowerThresholdChangesOnlyTheRim)
     // rest of the picture is the same.
     FieldMapInput input;
     input.kind = kCylWaveguideMap;
+    input.method = BesselMethod::Series;
     FieldMap series, rim;
     ASSERT_EQ(RunMap(input, series).outcome, FieldRunOutcome::Completed);
     input.threshold = 10;
@@ -196,6 +199,40 @@ TEST(CylWaveguideMap, ALowerThresholdChangesOnlyTheRim)
             if (11.61984 * r / 250 > 10) continue;
             ASSERT_EQ(PixelAt(series, j, i), PixelAt(rim, j, i)) << "pixel " << j << "," << i;
         }
+    }
+}
+
+// The method and the threshold are inputs of the computation: at a pixel near the rim, where the
+// series method with the threshold 10 takes the large-argument expansion, each method gives the
+// value of its own core function, |I₂(−i·κ·r/R)|/c called directly, and every pixel of its map is
+// that of its intensity; with the threshold 5 the series method's expansion faults, the accurate
+// method ignores the threshold.
+TEST(CylWaveguideMap, TheMethodAndThresholdAreInputs)
+{
+    const Complex z(0.0, -11.61984 * 240 / 250);  // pixel (490, 250): r = 240, φ = 0
+    const struct {
+        BesselMethod method;
+        double expected;
+    } cases[] = {
+        {BesselMethod::Accurate, Abs(AccurateBesselI({2.0, 0.0}, z)) / 0.48625},
+        {BesselMethod::Series, Abs(BesselI(ComplexZero, {2.0, 0.0}, z, 10.0)) / 0.48625},
+    };
+    ASSERT_GT(std::fabs(cases[0].expected - cases[1].expected), 1e-12) << "the methods must differ here";
+    for (const auto& c : cases) {
+        FieldMapInput input;
+        input.kind = kCylWaveguideMap;
+        input.method = c.method;
+        input.threshold = 10;
+        EXPECT_NEAR(CylWaveguideIntensity(490, 250, 500, BesselIOf(input), input.threshold), c.expected,
+                    1e-15 * c.expected);
+        FieldMap map;
+        ASSERT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+        ExpectPixelsOfTheIntensityFunctions(input, map);
+
+        input.threshold = 5;
+        const FieldRunResult low = RunMap(input, map);
+        EXPECT_EQ(low.outcome,
+                  c.method == BesselMethod::Series ? FieldRunOutcome::Fault : FieldRunOutcome::Completed);
     }
 }
 

@@ -161,6 +161,30 @@ TEST(CliZeros, DerivativeAndHalfOrder)
     EXPECT_EQ(halfLines[1].rfind("31.41592", 0), 0u) << halfLines[1];
 }
 
+// The series method's zeros refine as well as its values allow; an order beyond the
+// refinement's range says so for each bracket instead of calling it a jump.
+TEST(CliZeros, RefineWithTheSeriesMethod)
+{
+    const CliRun run = RunCli({"zeros", "--order", "5", "--to", "13", "--method", "series", "--refine"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    // j(5,1), j(5,2): A&S Table 9.5; the power series keeps some 1e-16 e^x there.
+    EXPECT_NEAR(std::stod(lines[0]), 8.771483815959954, 1e-11);
+    EXPECT_NEAR(std::stod(lines[1]), 12.338604197466944, 1e-10);
+
+    const CliRun beyond = RunCli({"zeros", "--order", "25", "--method", "series", "--refine"});
+    EXPECT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_EQ(beyond.out, "");
+    const std::vector<std::string> said = Lines(beyond.err);
+    ASSERT_FALSE(said.empty());
+    for (const std::string& line : said) {
+        EXPECT_NE(line.find("cannot refine"), std::string::npos) << line;
+        EXPECT_EQ(line.find("jump"), std::string::npos) << line;
+    }
+}
+
 TEST(CliZeros, FaultsAndBadArguments)
 {
     const CliRun zeroSteps = RunCli({"zeros", "--steps", "0"});

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,8 +18,8 @@
 #include <unistd.h>
 
 #include "CliRun.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace {
 
@@ -65,6 +67,23 @@ TEST(CliEval, ValuesAgreeWithReferences)
          1278062138712.56647469002872936,
          0.0,
          1e-10},
+        // The accurate method's other functions: half orders by their closed forms (DLMF 10.16.1,
+        // 10.16.2), with -0 the limit from below the negative real axis; mpmath 1.3, mp.dps = 30.
+        {{"eval", "Y", "--order", "0.5,0", "--arg", "2,0"}, 0.234785710406248469174034683793, 0.0, 1e-14},
+        {{"eval", "H1", "--order", "0.5,0", "--arg", "1,1"},
+         0.140851100849568962631720938871,
+         -0.202690032350624973218632181836,
+         1e-14},
+        {{"eval", "H2", "--order", "0.5,0", "--arg", "-3,-0"},
+         0.456048820794633178846833260212,
+         -0.0650081828773757781140046964046,
+         1e-14},
+        {{"eval", "dK", "--order", "0.5,0", "--arg", "2,0"}, -0.149922214960076809210045627046, 0.0, 1e-14},
+        {{"eval", "dY", "--order", "3,0", "--arg", "4,0"}, 0.352420181568728752573141259506, 0.0, 1e-14},
+        {{"eval", "H1", "--order", "2,1", "--arg", "-5,2"},
+         -0.201956938745368272282535779731,
+         0.277014995574353105002706076261,
+         1e-13},
         {{"eval", "Gamma", "--arg", "1,1"}, 0.498015668118356, -0.154949828301811, 1e-10},
         {{"eval", "Gamma", "--arg", "+0.5,0"}, 1.7724538509055160273, 0.0, 1e-13},
     };
@@ -110,7 +129,11 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
     const std::initializer_list<std::string> cases[] = {
         {"bessels"},
         {"eval"},
-        {"eval", "Y", "--order", "0,0", "--arg", "1,0"},
+        {"eval", "Z", "--order", "0,0", "--arg", "1,0"},
+        {"eval", "Y", "--order", "0,0", "--arg", "1,0", "--method", "series"},
+        {"eval", "dH1", "--order", "0,0", "--arg", "1,0", "--w", "1,0"},
+        {"eval", "dK", "--order", "0,0", "--arg", "1,0", "--threshold", "30"},
+        {"eval", "H2", "--arg", "1,0"},
         {"eval", "I", "--arg", "1,0"},
         {"eval", "I", "--order", "0,0"},
         {"eval", "I", "--order", "0,0", "--arg", "1"},
@@ -119,7 +142,12 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
         {"eval", "I", "--order", "0,0", "--arg", "1x,0"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "--threshold", "thirty"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "--method", "exact"},
-        {"eval", "Gamma", "--arg", "1,0", "--method", "series"},
+        {"eval", "Gamma", "--arg", "1,0", "--threshold", "20"},
+        {"eval", "Gamma", "--arg", "1,0", "--w", "1,0"},
+        {"eval", "I", "--batch", "--order", "0,0"},
+        {"eval", "I", "--batch", "--arg", "1,0"},
+        {"eval", "I", "--batch", "--batch"},
+        {"eval", "Gamma", "--batch", "--method", "exact"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "--threshold", "1,2,3"},
         {"eval", "I", "--order", "0,0", "--arg", "nan,0"},
         {"eval", "I", "--order", "0,0", "--arg", "1,0", "extra"},
@@ -140,6 +168,236 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
         EXPECT_EQ(run.err.find("usage: ", firstEnd + 1), firstEnd + 1) << Join(args) << ": " << run.err;
         EXPECT_EQ(run.err.find('\n', firstEnd + 1), run.err.size() - 1) << Join(args) << ": " << run.err;
     }
+}
+
+// Gamma by both methods against closed forms: Gamma(n) = (n-1)!, Gamma(n + 1/2) =
+// (n - 1/2)(n - 3/2)...(1/2) sqrt(pi) formed here in long double (171.5 just below the largest
+// double), Gamma(-5/2) = -8 sqrt(pi)/15, and near a pole Gamma(-1 + e) = -1/e + (gamma - 1) + O(e).
+TEST(CliEval, GammaAgreesWithClosedForms)
+{
+    const auto halfInteger = [](int n) {
+        long double value = std::sqrt(std::numbers::pi_v<long double>);
+        for (int k = 0; k < n; ++k) value *= k + 0.5L;
+        return static_cast<double>(value);
+    };
+    const double sqrtPi = std::sqrt(std::numbers::pi);
+    constexpr double kEulerGamma = 0.57721566490153286061;
+    const struct {
+        std::string arg;
+        double expected, accurate, series;  // relative tolerances of the two methods; 0: not checked
+    } cases[] = {
+        {"1,0", 1.0, 1e-15, 2e-10},
+        {"5,0", 24.0, 1e-15, 2e-10},
+        {"20,0", 121645100408832000.0, 1e-15, 2e-10},
+        {"171,0", 7.257415615307998967e306, 1e-14, 0},  // 170!
+        {"0.5,0", sqrtPi, 1e-15, 2e-10},
+        {"10.5,0", halfInteger(10), 1e-15, 2e-10},
+        {"171.5,0", halfInteger(171), 1e-14, 0},
+        {"-2.5,0", -8 * sqrtPi / 15, 1e-15, 2e-10},
+        {"-0.99999999,0", -1 / (1 - 0.99999999) + (kEulerGamma - 1), 1e-13, 0},  // e = 1 - 0.99999999 exactly
+    };
+    for (const auto& c : cases) {
+        for (const char* method : {"accurate", "series"}) {
+            const double tolerance = std::string(method) == "accurate" ? c.accurate : c.series;
+            if (tolerance == 0) continue;
+            const CliRun run = RunCli({"eval", "Gamma", "--arg", c.arg, "--method", method});
+            double re = 0, im = 0;
+            ASSERT_EQ(run.status, 0) << c.arg << " " << method << ": " << run.err;
+            ASSERT_TRUE(ParseValue(run.out, re, im)) << c.arg << " " << method << ": " << run.out;
+            EXPECT_NEAR(re, c.expected, tolerance * std::fabs(c.expected)) << c.arg << " " << method;
+            EXPECT_EQ(im, 0.0) << c.arg << " " << method;
+        }
+    }
+}
+
+// The reflection formula Gamma(z) Gamma(1 - z) = pi / sin(pi z) at complex points, each value
+// by its own run.
+TEST(CliEval, GammaSatisfiesTheReflectionFormula)
+{
+    const struct {
+        std::string z, oneMinusZ;
+        double re, im;
+    } cases[] = {{"0.3,0.7", "0.7,-0.7", 0.3, 0.7},
+                 {"-4.2,3", "5.2,-3", -4.2, 3.0},
+                 {"12.5,-6", "-11.5,6", 12.5, -6.0}};
+    for (const auto& c : cases) {
+        for (const char* method : {"accurate", "series"}) {
+            double re1 = 0, im1 = 0, re2 = 0, im2 = 0;
+            ASSERT_TRUE(
+                ParseValue(RunCli({"eval", "Gamma", "--arg", c.z, "--method", method}).out, re1, im1));
+            ASSERT_TRUE(ParseValue(RunCli({"eval", "Gamma", "--arg", c.oneMinusZ, "--method", method}).out,
+                                   re2, im2));
+            const std::complex<double> product =
+                std::complex<double>(re1, im1) * std::complex<double>(re2, im2);
+            const std::complex<double> expected =
+                std::numbers::pi / std::sin(std::numbers::pi * std::complex<double>(c.re, c.im));
+            const double tolerance = std::string(method) == "accurate" ? 1e-13 : 1e-9;
+            EXPECT_LT(std::abs(product - expected), tolerance * std::abs(expected)) << c.z << " " << method;
+        }
+    }
+}
+
+// Gamma never prints a wrong number with status 0: a pole says so, an overflow prints inf with
+// the message (the series method, whose formula overflows within itself, prints no number), and
+// a value below the range of doubles is 0.
+TEST(CliEval, GammaPolesAndOverflowAreSaid)
+{
+    const struct {
+        std::initializer_list<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"eval", "Gamma", "--arg", "0,0"}, 1, "", "trelok-cli: Gamma has a pole at 0\n"},
+        {{"eval", "Gamma", "--arg", "-0,0"}, 1, "", "trelok-cli: Gamma has a pole at 0\n"},
+        {{"eval", "Gamma", "--arg", "-1,0"}, 1, "", "trelok-cli: Gamma has a pole at -1\n"},
+        {{"eval", "Gamma", "--arg", "-30,0", "--method", "series"},
+         1,
+         "",
+         "trelok-cli: Gamma has a pole at -30\n"},
+        {{"eval", "Gamma", "--arg", "0,0", "--method", "series"},
+         1,
+         "",
+         "trelok-cli: Gamma has a pole at 0\n"},
+        {{"eval", "Gamma", "--arg", "200,0"}, 1, "inf 0\n", "trelok-cli: Floating point overflow\n"},
+        {{"eval", "Gamma", "--arg", "171.7,0"}, 1, "inf 0\n", "trelok-cli: Floating point overflow\n"},
+        {{"eval", "Gamma", "--arg", "171.5,0", "--method", "series"},
+         1,
+         "",
+         "trelok-cli: Floating point overflow\n"},
+        {{"eval", "Gamma", "--arg", "200,0", "--method", "series"},
+         1,
+         "",
+         "trelok-cli: Floating point overflow\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, c.status) << Join(c.args);
+        EXPECT_EQ(run.out, c.out) << Join(c.args);
+        EXPECT_EQ(run.err, c.err) << Join(c.args);
+    }
+    // Gamma(-1000.5) is about 1e-2568 and |Gamma(1000i)| = sqrt(pi / (1000 sinh(1000 pi))) about
+    // 1e-684 (DLMF 5.4.3): both 0.
+    for (const std::string arg : {"-1000.5,0", "0,1000"}) {
+        const CliRun run = RunCli({"eval", "Gamma", "--arg", arg});
+        double re = 1, im = 1;
+        EXPECT_EQ(run.status, 0) << arg << ": " << run.err;
+        ASSERT_TRUE(ParseValue(run.out, re, im)) << arg << ": " << run.out;
+        EXPECT_EQ(std::hypot(re, im), 0.0) << arg;
+    }
+}
+
+// The line a single evaluation prints, without its line end: what a batch line must equal.
+std::string SingleValue(std::initializer_list<std::string> args)
+{
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << Join(args) << ": " << run.err;
+    return run.out.empty() ? std::string() : run.out.substr(0, run.out.size() - 1);
+}
+
+// eval --batch: one output line per point, the same digits as a single evaluation, comments and
+// blank lines skipped, an error line naming the line number for a line that cannot be read or a
+// point without a value, the run going on after it; status 1 when any line failed.
+TEST(CliEval, BatchEvaluatesEveryPointOrSaysWhy)
+{
+    const std::string i01 = SingleValue({"eval", "I", "--order", "0,0", "--arg", "1,0"});
+    const std::string i2 = SingleValue({"eval", "I", "--order", "2.5,1", "--arg", "3,-2"});
+    const std::string k = SingleValue({"eval", "K", "--order", "0.5,0", "--arg", "1,0"});
+    const std::string jAccurate = SingleValue({"eval", "J", "--order", "5,0", "--arg", "25,0"});
+    const std::string jSeries =
+        SingleValue({"eval", "J", "--order", "5,0", "--arg", "25,0", "--method", "series"});
+    const std::string iSeries = SingleValue({"eval", "I", "--order", "2,0", "--arg", "3,4", "--w", "0.5,0.5",
+                                             "--threshold", "20", "--method", "series"});
+    const std::string gammaHalf = SingleValue({"eval", "Gamma", "--arg", "0.5,0"});
+    const std::string gammaSeries = SingleValue({"eval", "Gamma", "--arg", "1,1", "--method", "series"});
+    ASSERT_NE(jAccurate, jSeries);
+
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string input;
+        std::vector<std::string> out;
+        int status;
+    } cases[] = {
+        {{"eval", "I", "--batch"}, "", {}, 0},
+        {{"eval", "I", "--batch"}, "# only a comment\n\n   \t\n", {}, 0},
+        // Comments whole and trailing, blank lines, blanks and tabs, CRLF, no final line end.
+        {{"eval", "I", "--batch"},
+         "# order and argument\n0 0 1 0\n\n\t2.5  1\t3 -2   # trailing\r\n+0 0 1.0e0 0",
+         {i01, i2, i01},
+         0},
+        {{"eval", "I", "--batch"},
+         "0 0 1 0\nabc 0 1 0\n0 0 1\n0 0 1 0 5\n0,5 0 1 0\n0 0 nan 0\n0 0 1e999 0\n0 0 1 0\n",
+         {i01, "error: line 2: 'abc' is not a valid floating point value",
+          "error: line 3: expected 4 numbers (NU_RE NU_IM Z_RE Z_IM), got 3",
+          "error: line 4: expected 4 numbers (NU_RE NU_IM Z_RE Z_IM), got 5",
+          "error: line 5: '0,5' is not a valid floating point value",
+          "error: line 6: 'nan' is not a valid floating point value",
+          "error: line 7: '1e999' is not a valid floating point value", i01},
+         1},
+        // Points without a value: K at z = 0, an overflow of I.
+        {{"eval", "K", "--batch"},
+         "0 0 0 0\n0.5 0 1 0\n",
+         {"error: line 1: Invalid floating point operation", k},
+         1},
+        {{"eval", "I", "--batch"}, "# big\n0 0 800 0\n", {"error: line 2: Floating point overflow"}, 1},
+        // The method, --w and --threshold apply to every point.
+        {{"eval", "J", "--batch"}, "5 0 25 0\n", {jAccurate}, 0},
+        {{"eval", "J", "--batch", "--method", "series"}, "5 0 25 0\n", {jSeries}, 0},
+        {{"eval", "I", "--batch", "--w", "0.5,0.5", "--threshold", "20", "--method", "series"},
+         "2 0 3 4\n",
+         {iSeries},
+         0},
+        {{"eval", "J", "--batch"},
+         "5 0 25 1\n",
+         {"error: line 1: J takes a real argument: Z_IM must be 0"},
+         1},
+        // Gamma's lines hold its argument alone.
+        {{"eval", "Gamma", "--batch"},
+         "0.5 0\n-1 0\n0.5 0 1 0\n",
+         {gammaHalf, "error: line 2: Gamma has a pole at -1",
+          "error: line 3: expected 2 numbers (Z_RE Z_IM), got 4"},
+         1},
+        {{"eval", "Gamma", "--batch", "--method", "series"}, "1 1\n", {gammaSeries}, 0},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCliWithInput(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << Join(c.args) << " <<< " << c.input << "\n" << run.err;
+        EXPECT_EQ(Lines(run.out), c.out) << Join(c.args) << " <<< " << c.input;
+        // The count of failed points on standard error, nothing else.
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "") << Join(c.args);
+        } else {
+            EXPECT_NE(run.err.find(" points failed\n"), std::string::npos) << run.err;
+        }
+    }
+}
+
+// Many points, more than one block of input and output, keep their order and their count.
+TEST(CliEval, BatchKeepsOrderAcrossBlocks)
+{
+    std::string input;
+    const int points = 60000;
+    for (int n = 0; n < points; ++n)
+        input += "# point\n" + std::to_string(n % 7) + " 0 " + std::to_string(1 + n % 13) + " 0\n";
+    const CliRun run = RunCliWithInput({"eval", "J", "--batch"}, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(points));
+    for (int n : {0, 1, 12345, points - 1}) {
+        const std::string order = std::to_string(n % 7) + ",0", arg = std::to_string(1 + n % 13) + ",0";
+        EXPECT_EQ(lines[n], SingleValue({"eval", "J", "--order", order, "--arg", arg})) << "point " << n;
+    }
+}
+
+// A line longer than the input block is reported once and skipped, and the points after it are
+// read as usual: memory stays bounded whatever the input.
+TEST(CliEval, BatchSkipsAnOverlongLine)
+{
+    const std::string input = "0 0 1 0\n" + std::string(3 << 20, '7') + "\n0 0 1 0\n";
+    const CliRun run = RunCliWithInput({"eval", "I", "--batch"}, input);
+    EXPECT_EQ(run.status, 1);
+    const std::string value = SingleValue({"eval", "I", "--order", "0,0", "--arg", "1,0"});
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{value, "error: line 2: line longer than 1048576 characters", value}));
 }
 
 // Without a command the tool says so and prints its full usage: every command's line.

@@ -110,6 +110,55 @@ void ExpectCannotCreate(std::initializer_list<std::string> args, const std::stri
     EXPECT_NE(run.err.find("trelok-cli: Cannot create file " + path), std::string::npos) << run.err;
 }
 
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The cylindrical map evaluates its Bessel function by --method, the accurate one by default:
+// the series method's large-argument expansion faults below a threshold of about 7, which the
+// accurate method ignores.
+TEST(CliFieldMap, MethodAndThresholdOfTheCylindricalMap)
+{
+    const std::string path = testing::TempDir() + "trelok-cli-cylinder.bmp";
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        bool accurate;  // the picture of the accurate method (the first case)
+    } cases[] = {
+        {{"--method", "accurate", "--threshold", "5"}, 0, true},
+        {{}, 0, true},
+        {{"--threshold", "5"}, 0, true},
+        {{"--method", "series"}, 0, false},
+        {{"--method", "series", "--threshold", "10"}, 0, false},
+        {{"--method", "series", "--threshold", "5"}, 1, false},
+    };
+    std::string accurate;
+    for (const auto& c : cases) {
+        std::remove(path.c_str());
+        std::vector<std::string> args{"fieldmap", "--kind", "1", "--out", path};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = RunCli(args);
+        std::string options;
+        for (const std::string& option : c.options) options += " " + option;
+        EXPECT_EQ(run.status, c.status) << options << ": " << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.err.find("trelok-cli: Invalid floating point operation\n"), std::string::npos)
+                << run.err;
+            continue;
+        }
+        const std::string picture = FileText(path);
+        EXPECT_EQ(picture.size(), 54u + 3u * 500u * 500u) << options;
+        if (accurate.empty()) accurate = picture;
+        if (c.accurate) {
+            EXPECT_EQ(picture, accurate) << options;
+        }
+    }
+    std::remove(path.c_str());
+    ExpectUsageError({"fieldmap", "--kind", "1", "--method", "exact", "--out", path});
+}
+
 TEST(CliFieldsPage, BadOptionsAndUnwritableFiles)
 {
     const std::string out = testing::TempDir() + "trelok-cli-never.bmp";

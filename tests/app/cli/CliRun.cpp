@@ -27,19 +27,26 @@ std::string ReadFile(const std::string& path)
 
 }  // namespace
 
-// Runs trelok-cli with the given arguments, standard output and error into temporary files.
-CliRun RunCli(std::initializer_list<std::string> args)
+// Runs trelok-cli with the given arguments, standard input from a temporary file holding
+// `input`, standard output and error into temporary files.
+namespace {
+
+CliRun Run(const std::vector<std::string>& args, const std::string& input)
 {
+    char inPath[] = "/tmp/trelok-cli-in-XXXXXX";
     char outPath[] = "/tmp/trelok-cli-out-XXXXXX";
     char errPath[] = "/tmp/trelok-cli-err-XXXXXX";
+    const int inFd = mkstemp(inPath);
+    std::ofstream(inPath, std::ios::binary) << input;
     const int outFd = mkstemp(outPath);
     const int errFd = mkstemp(errPath);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inFd, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     std::vector<std::string> words{TRELOK_CLI_PATH};
-    words.insert(words.end(), args);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -51,14 +58,27 @@ CliRun RunCli(std::initializer_list<std::string> args)
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    close(inFd);
     close(outFd);
     close(errFd);
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
+    std::remove(inPath);
     std::remove(outPath);
     std::remove(errPath);
     return run;
 }
+
+}  // namespace
+
+CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input)
+{
+    return Run(args, input);
+}
+
+CliRun RunCli(std::initializer_list<std::string> args) { return Run(args, {}); }
+
+CliRun RunCli(const std::vector<std::string>& args) { return Run(args, {}); }
 
 CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup)
 {
@@ -89,6 +109,8 @@ CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup)
 
     const pid_t pid = fork();
     if (pid == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
         if (setup.addressSpace != 0) {

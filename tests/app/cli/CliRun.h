@@ -12,6 +12,9 @@ struct CliRun {
 
 // Standard output and error go to temporary files, read back when the process has ended.
 CliRun RunCli(std::initializer_list<std::string> args);
+CliRun RunCli(const std::vector<std::string>& args);
+// The same with `input` as its standard input (else it reads an empty one).
+CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input);
 
 // How a run's streams and limits are set up, beyond its arguments.
 struct CliSetup {

@@ -4,8 +4,8 @@
 
 #include "app/Unit_bitmapa.h"
 #include "app/picture/PictureMenu.h"
-#include "core/Bessel.h"
-#include "core/BesselAccurate.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
 
 #include <QClipboard>
@@ -468,10 +468,10 @@ TEST_F(FieldMapPageTest, SavingWritesA24BitBitmapWhateverTheName)
 TEST_F(FieldMapPageTest, CylindricalMapFollowsTheBesselPagesMethod)
 {
     using namespace trelok;
-    const auto computed = [](BesselIFunction besselI, double threshold) {
+    const auto computed = [](BesselMethod method, double threshold) {
         FieldMapInput input;
         input.kind = kCylWaveguideMap;
-        input.besselI = besselI;
+        input.method = method;
         input.threshold = threshold;
         FieldMap map;
         const std::atomic<bool> never{false};
@@ -481,12 +481,12 @@ TEST_F(FieldMapPageTest, CylindricalMapFollowsTheBesselPagesMethod)
             .convertToFormat(QImage::Format_RGB32);
     };
     showMap(kCylWaveguideMap);
-    EXPECT_EQ(shown(), computed(BesselIOf(BesselMethod::Accurate), 30)) << "the accurate method by default";
+    EXPECT_EQ(shown(), computed(BesselMethod::Accurate, 30)) << "the accurate method by default";
 
     ActiveBesselMethod.store(BesselMethod::Series);
     AsymptoticThreshold.store(10);
     showMap(kCylWaveguideMap);
-    EXPECT_EQ(shown(), computed(SeriesBesselI(), 10)) << "the series method with the threshold 10";
+    EXPECT_EQ(shown(), computed(BesselMethod::Series, 10)) << "the series method with the threshold 10";
     ASSERT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
 
     // A fault: the message, the largest intensity met before it, and the viewer keeps its picture.

@@ -1,8 +1,8 @@
 #pragma once
 // Power series of the modified Bessel function I and of its derivative, and the stopping test
 // they share with the logarithmic series of K. Internal to the core library.
-#include "core/Bessel.h"
 #include "core/Complex.h"
+#include "core/bessel/Bessel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,6 +20,7 @@ enum class ZeroOutcome {
     Zero,  // x holds the zero
     NoSignChange,  // the function has the same sign at both ends: no zero in the bracket
     Jump,  // a sign change without a small value: a jump, not a zero
+    OutOfRange,  // the order lies outside the domain the refinement can judge zeros in
 };
 
 struct RefinedZero {
@@ -29,6 +30,20 @@ struct RefinedZero {
 
 // The relative precision the refinement reaches: |x - zero| <= 1e-14 |zero|.
 inline constexpr double kZeroRelativeTolerance = 1e-14;
+
+// The fraction of the envelope below which a final value counts as a zero, for accurately
+// computed functions: at a true zero the final bracket's values are of the size |f'| 1e-14 x,
+// far below it; across a jump they are of the size of the function.
+inline constexpr double kJumpFraction = 1e-8;
+
+// The same for the series method's J and J' (core/Bessel.h): just below the asymptotic threshold
+// their power series lose up to about 1e-2 of the envelope to cancellation (orders 0 to 20,
+// threshold 30), so the values around a zero are that noisy.
+inline constexpr double kSeriesJumpFraction = 5e-2;
+
+// The largest |nu| whose zeros RefineBesselJZero judges: the accurate method's order domain, in
+// which it computes the envelope.
+inline constexpr double kMaxRefinedOrder = 20.0;
 
 // What the caller already knows of f on the bracket [a, b]: its values at both ends and,
 // optionally, at a point x inside (NaN when none), which the refinement then does not evaluate
@@ -41,19 +56,27 @@ struct KnownValues {
 
 // The zero of f in [a, b] by Brent's method (R. P. Brent, Algorithms for Minimization without
 // Derivatives, 1973, ch. 4, procedure zero). envelope(x) > 0 is the size of f near x: a sign
-// change whose two sides both exceed 1e-8 envelope is a jump. envelopeFloor, when positive, is a
-// lower bound of the envelope at every point of the bracket: a final value below 1e-8 of it is
-// a zero without evaluating the envelope. a < b.
+// change whose two sides both exceed jumpFraction envelope is a jump. envelopeFloor, when
+// positive, is a lower bound of the envelope at every point of the bracket: a final value below
+// jumpFraction of it is a zero without evaluating the envelope. a < b.
 RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
                                 const std::function<double(double)>& envelope, double a, double b);
 RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
                                 const std::function<double(double)>& envelope, double a, double b,
-                                const KnownValues& known, double envelopeFloor);
+                                const KnownValues& known, double envelopeFloor,
+                                double jumpFraction = kJumpFraction);
 
 // The zero of J_nu (kind Function) or J'_nu (kind Derivative) in [a, b], 0 <= a < b, real nu
-// with |nu| <= 20, both evaluated by the accurate method; known, when given, holds values of
-// that function (AccurateBesselJ or AccurateBesselJDerivative at real x). Thread-safe.
+// with |nu| <= kMaxRefinedOrder, both evaluated by the accurate method; known, when given, holds
+// values of that function (AccurateBesselJ or AccurateBesselJDerivative at real x). Thread-safe.
 RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b,
                               const KnownValues* known = nullptr);
+
+// The same with the values of J_nu or J'_nu given by `values` (another method's, such as the
+// series method's) and a jump test of jumpFraction of the accurate envelope; known, when given,
+// holds values of `values`. An order beyond kMaxRefinedOrder is OutOfRange, with nothing
+// evaluated.
+RefinedZero RefineBesselJZero(const std::function<double(double)>& values, double nu, BesselZeroKind kind,
+                              double a, double b, const KnownValues* known, double jumpFraction);
 
 }  // namespace trelok

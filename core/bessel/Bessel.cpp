@@ -1,10 +1,15 @@
-#include "core/Bessel.h"
+// The series method (core/bessel/Bessel.h): at |z| <= threshold the power series of I and I'
+// (DLMF 10.25.2, BesselSeries.cpp) and K by the reflection of two of them for fractional orders
+// (DLMF 10.27.4) or the logarithmic series for whole orders (DLMF 10.31.1); above the threshold
+// the large-argument expansions (DLMF 10.40.2, 10.40.5, BesselAsymptotic.cpp). Every value is
+// multiplied by the extra power z^w.
+#include "core/bessel/Bessel.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "core/BesselAsymptotic.h"
-#include "core/BesselSeries.h"
+#include "core/bessel/BesselAsymptotic.h"
+#include "core/bessel/BesselSeries.h"
 
 namespace trelok {
 

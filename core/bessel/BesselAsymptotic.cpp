@@ -1,11 +1,14 @@
-#include "core/BesselAsymptotic.h"
+// The series method's large-argument (Hankel) expansions of I, I' (both exponentials, DLMF 10.40.5)
+// and K (DLMF 10.40.2), with the sums of core/bessel/HankelSums.h; used at |z| above the
+// asymptotic threshold.
+#include "core/bessel/BesselAsymptotic.h"
 
 #include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "core/HankelSums.h"
+#include "core/bessel/HankelSums.h"
 
 namespace trelok::detail {
 

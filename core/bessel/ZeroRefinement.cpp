@@ -1,18 +1,14 @@
-#include "core/ZeroRefinement.h"
+#include "core/bessel/ZeroRefinement.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "core/BesselAccurate.h"
+#include "core/bessel/BesselAccurate.h"
 
 namespace trelok {
 
 namespace {
-
-// At a true zero the final bracket's values are of the size |f'| 1e-14 x, far below this
-// fraction of the envelope; across a jump they are of the size of the function.
-constexpr double kJumpFraction = 1e-8;
 
 bool SameSign(double u, double v) { return std::signbit(u) == std::signbit(v); }
 
@@ -26,7 +22,7 @@ RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
 
 RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
                                 const std::function<double(double)>& envelope, double a, double b,
-                                const KnownValues& known, double envelopeFloor)
+                                const KnownValues& known, double envelopeFloor, double jumpFraction)
 {
     constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
     double fa = known.atA;
@@ -35,7 +31,8 @@ RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
     if (fb == 0) return {ZeroOutcome::Zero, b};
     if (!(std::isfinite(fa) && std::isfinite(fb)) || SameSign(fa, fb)) return {ZeroOutcome::NoSignChange, b};
     // A known point inside narrows the bracket to the side where the sign changes.
-    if (known.x > a && known.x < b && std::isfinite(known.atX)) {
+    // (Without a point x is NaN, which an ordered comparison must not meet: it raises FE_INVALID.)
+    if (std::isfinite(known.x) && std::isfinite(known.atX) && known.x > a && known.x < b) {
         if (known.atX == 0) return {ZeroOutcome::Zero, known.x};
         if (SameSign(fa, known.atX)) {
             a = known.x;
@@ -98,8 +95,8 @@ RefinedZero RefineBracketedZero(const std::function<double(double)>& f,
         if (!std::isfinite(fb)) return {ZeroOutcome::NoSignChange, b};
     }
     const double smaller = std::fmin(std::fabs(fb), std::fabs(fc));
-    if (smaller <= kJumpFraction * envelopeFloor) return {ZeroOutcome::Zero, b};
-    if (smaller > kJumpFraction * envelope(b)) return {ZeroOutcome::Jump, b};
+    if (smaller <= jumpFraction * envelopeFloor) return {ZeroOutcome::Zero, b};
+    if (smaller > jumpFraction * envelope(b)) return {ZeroOutcome::Jump, b};
     return {ZeroOutcome::Zero, b};
 }
 
@@ -111,6 +108,14 @@ RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b
         return kind == BesselZeroKind::Function ? AccurateBesselJ(order, at).re
                                                 : AccurateBesselJDerivative(order, at).re;
     };
+    return RefineBesselJZero(function, nu, kind, a, b, known, kJumpFraction);
+}
+
+RefinedZero RefineBesselJZero(const std::function<double(double)>& function, double nu, BesselZeroKind kind,
+                              double a, double b, const KnownValues* known, double jumpFraction)
+{
+    if (!(std::fabs(nu) <= kMaxRefinedOrder)) return {ZeroOutcome::OutOfRange, b};
+    const Complex order(nu, 0.0);
     // sqrt(J^2 + Y^2) = |H1_nu(x)| = (2/pi) |K_nu(-ix)| (DLMF 10.27.8), and for the derivative
     // (2/pi) |K'_nu(-ix)| with K'_nu = -K_(nu-1) - (nu/z) K_nu = -K_(nu+1) + (nu/z) K_nu
     // (DLMF 10.29.2), the neighbour order taken towards 0 so that it stays in the domain.
@@ -129,7 +134,7 @@ RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b
     // t > 0), so |J| at the bracket's right end bounds it from below over the whole bracket.
     // (sqrt(J'^2 + Y'^2) is not monotone near x = |nu|, and gets no such bound.)
     const double floor = kind == BesselZeroKind::Function ? std::fabs(values.atB) : 0.0;
-    return RefineBracketedZero(function, envelope, a, b, values, floor);
+    return RefineBracketedZero(function, envelope, a, b, values, floor, jumpFraction);
 }
 
 }  // namespace trelok

@@ -1,6 +1,6 @@
 #pragma once
 // J_nu(x), J'_nu(x), Y_nu(x) and Y'_nu(x) of a real order at a positive argument, in real double
-// arithmetic: the accurate method's path on the real axis (core/BesselAccurate.cpp), through
+// arithmetic: the accurate method's path on the real axis (core/bessel/BesselAccurate.cpp), through
 // which it also forms I, I' and K of real orders on the imaginary axis. Internal to the core
 // library.
 namespace trelok::detail {
@@ -15,6 +15,12 @@ struct RealBesselValues {
 // value itself away from its zeros. False when a continued fraction does not converge (never
 // inside the domain).
 bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out);
+
+// K_|nu|(x) and K_(|nu|+1)(x) for a real order at 0 < x <= kRealKLimit (the caller checks the
+// order's range), by Temme's series or CF2 at the reduced order and the forward recurrence.
+// False when CF2 does not converge (never inside the domain).
+inline constexpr double kRealKLimit = 600.0;
+bool RealBesselK(double nu, double x, double& k, double& k1);
 
 // cos(nu pi/2) and sin(nu pi/2), exact at whole orders: the phase of I_nu(iy) = e^(i nu pi/2)
 // J_nu(y).

@@ -1,9 +1,22 @@
 #pragma once
-// Bounds shared by the accurate method's complex path (core/BesselAccurate.cpp) and its real one
-// (core/BesselRealAxis.cpp). Internal to the core library.
+// Bounds shared by the accurate method's complex path (core/bessel/BesselAccurate.cpp) and its real one
+// (core/bessel/RealAxis.cpp). Internal to the core library.
+#include <cmath>
 #include <complex>
 
 namespace trelok::detail {
+
+// The domain of the accurate method: |Re nu| <= 20, |Im nu| <= 10 and |z| <= 1000, every part
+// finite (z = 0 is left to each function).
+inline constexpr double kMaxAccurateRealOrder = 20.0;
+inline constexpr double kMaxAccurateImaginaryOrder = 10.0;
+inline constexpr double kMaxAccurateArgument = 1000.0;
+inline bool InAccurateDomain(const std::complex<double>& nu, const std::complex<double>& z)
+{
+    return std::fabs(nu.real()) <= kMaxAccurateRealOrder &&
+           std::fabs(nu.imag()) <= kMaxAccurateImaginaryOrder && std::isfinite(z.real()) &&
+           std::isfinite(z.imag()) && std::abs(z) <= kMaxAccurateArgument;
+}
 
 // The Hankel expansions are used from |z| = 20 + |nu|^2/8 on: there the smallest term is below
 // 1e-16 for every order of the domain and the largest term stays below 5 (checked over the

@@ -1,8 +1,8 @@
 #pragma once
 // Accurate Bessel functions of complex order and complex argument, and the choice between them
-// and the series method (core/Bessel.h) at run time.
+// and the series method (core/bessel/Bessel.h) at run time.
 //
-// The accurate method chooses its algorithm by region (see BesselAccurate.cpp) so that every
+// The accurate method chooses its algorithm by region (see core/bessel/BesselAccurate.cpp) so that every
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
 // about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
 //
@@ -36,8 +36,9 @@ namespace trelok {
 // the asymptotic threshold, large-argument expansions above it).
 enum class BesselMethod { Accurate, Series };
 
-// The method the Bessel page last chose, read by the other pages that evaluate Bessel functions
-// (as they read AsymptoticThreshold). Initially Accurate.
+// The method the Bessel page last chose, kept for the window: the controllers of other pages that
+// evaluate Bessel functions read it (with AsymptoticThreshold) when they start a run and pass it
+// in the run's input; no computation reads it. Initially Accurate.
 extern std::atomic<BesselMethod> ActiveBesselMethod;
 
 // I_nu(z), K_nu(z), I'_nu(z) = dI_nu/dz, J_nu(z) and J'_nu(z) = dJ_nu/dz, principal branches.

@@ -1,7 +1,7 @@
 // J and Y of a real order nu at a real x > 0, in real doubles, by region:
 //
 // - x >= 20 + nu^2/8: the Hankel expansions (DLMF 10.17.3, 10.17.4) of the signed order, with
-//   the sums of the complex path (core/HankelSums.h) at z = ix;
+//   the sums of the complex path (core/bessel/HankelSums.h) at z = ix;
 // - below that, for a = |nu|:
 //   - x < 2, or x^2 <= 4(a + 1) when Y is not wanted: the power series of J (DLMF 10.2.2), whose
 //     terms decrease from the first and cancel there by at most a factor I_a(x)/J_a(x) < 12
@@ -19,18 +19,19 @@
 // The constants of an order (1/Gamma(a + 1), Temme's Gamma combinations, the phases) are kept
 // per thread for the last few orders, since the pages evaluate the same orders at many points;
 // they are the same doubles whether found there or computed anew.
-#include "core/BesselRealAxis.h"
+#include "core/bessel/RealAxis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <utility>
 
-#include "core/BesselRegions.h"
 #include "core/GammaAccurate.h"
-#include "core/HankelSums.h"
 #include "core/KeptPerOrder.h"
-#include "core/TemmeGammas.h"
+#include "core/bessel/HankelSums.h"
+#include "core/bessel/Regions.h"
+#include "core/bessel/TemmeGammas.h"
 
 namespace trelok::detail {
 
@@ -44,20 +45,13 @@ constexpr double kTemmeArgument = 2.0;
 constexpr double kSeriesTolerance = 1e-17;
 // More terms than any series needs in its region (at most about 25).
 constexpr int kMaxSeriesTerms = 200;
+// Below this argument the power series' second term is all that is left of its tail, and its
+// factor x^2/4 would fall below the normal range of doubles.
+constexpr double kTinyArgument = 1e-150;
 // Guards of the modified Lentz method against a zero denominator.
 constexpr double kTiny = 1e-300;
 
 // --- Constants of an order, kept per thread -------------------------------------------------
-
-struct OrderConstants {
-    double reciprocalGamma = 0.0;  // 1/Gamma(a + 1), a = |nu|
-    int temmeSteps = 0;  // n = floor(a + 1/2), the forward steps from mu = a - n to a
-    double mu = 0.0;
-    TemmeGammas<double> temme{};  // of mu
-    double cosNuPi = 0.0, sinNuPi = 0.0;  // of a pi
-    double cosPhase = 0.0, sinPhase = 0.0;  // of (2 nu + 1) pi/4, the Hankel expansions' phase
-    double cosHalf = 0.0, sinHalf = 0.0;  // of nu pi/2
-};
 
 void SinCosPiOf(long double x, double& s, double& c)
 {
@@ -67,17 +61,60 @@ void SinCosPiOf(long double x, double& s, double& c)
     c = static_cast<double>(cl);
 }
 
+// The constants of an order in groups, each computed when a path first needs it: the series'
+// 1/Gamma(a + 1) and Temme's constants always (they are cheap), the phases only for the paths
+// that use them (the long double sines and cosines cost more than the rest of a series).
+struct OrderConstants {
+    double nu = 0.0;
+    double reciprocalGamma = 0.0;  // 1/Gamma(a + 1), a = |nu|
+    int temmeSteps = 0;  // n = floor(a + 1/2), the forward steps from mu = a - n to a
+    double mu = 0.0;
+    TemmeGammas<double> temme{};  // of mu
+    double cosNuPi = 0.0, sinNuPi = 0.0;  // of a pi; for negative orders only
+
+    // cos and sin of (2 nu + 1) pi/4, the Hankel expansions' phase.
+    std::pair<double, double> Phase() const
+    {
+        if (!hasPhase_) {
+            SinCosPiOf((2.0L * nu + 1.0L) / 4.0L, sinPhase_, cosPhase_);
+            hasPhase_ = true;
+        }
+        return {cosPhase_, sinPhase_};
+    }
+    // cos and sin of nu pi/2.
+    std::pair<double, double> Half() const
+    {
+        if (!hasHalf_) {
+            SinCosPiOf(0.5L * nu, sinHalf_, cosHalf_);
+            hasHalf_ = true;
+        }
+        return {cosHalf_, sinHalf_};
+    }
+
+private:
+    mutable bool hasPhase_ = false, hasHalf_ = false;
+    mutable double cosPhase_ = 0.0, sinPhase_ = 0.0, cosHalf_ = 0.0, sinHalf_ = 0.0;
+};
+
+// 1/Gamma(a + 1) = (1/Gamma(1 + mu)) / ((mu + 1)(mu + 2)...(mu + n)) for a = mu + n (DLMF 5.5.1),
+// with 1/Gamma(1 + mu) from Temme's constants and the product in long double.
+double ReciprocalGammaOfOrder(double mu, int n, double reciprocalGammaOfMu)
+{
+    long double product = 1.0L;
+    for (int k = 1; k <= n; ++k) product *= mu + static_cast<long double>(k);
+    return static_cast<double>(reciprocalGammaOfMu / product);
+}
+
 OrderConstants ConstantsAnew(double nu)
 {
     OrderConstants e;
+    e.nu = nu;
     const double a = std::fabs(nu);
-    e.reciprocalGamma = static_cast<double>(ReciprocalGammaLong(LongComplex(a + 1.0L, 0.0L)).real());
     e.temmeSteps = static_cast<int>(a + 0.5);
     e.mu = a - e.temmeSteps;
     e.temme = TemmeGammasByTaylor(e.mu);
-    SinCosPiOf(a, e.sinNuPi, e.cosNuPi);
-    SinCosPiOf((2.0L * nu + 1.0L) / 4.0L, e.sinPhase, e.cosPhase);
-    SinCosPiOf(0.5L * nu, e.sinHalf, e.cosHalf);
+    e.reciprocalGamma = ReciprocalGammaOfOrder(e.mu, e.temmeSteps, e.temme.plus);
+    if (std::signbit(nu)) SinCosPiOf(a, e.sinNuPi, e.cosNuPi);
     return e;
 }
 
@@ -104,8 +141,9 @@ bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& ou
     // cos w and sin w from cos x and sin x (reduced exactly by the library) and the order's phase.
     const double sx = std::sin(x);
     const double cx = std::cos(x);
-    const double cosW = cx * c.cosPhase + sx * c.sinPhase;
-    const double sinW = sx * c.cosPhase - cx * c.sinPhase;
+    const auto [cosPhase, sinPhase] = c.Phase();
+    const double cosW = cx * cosPhase + sx * sinPhase;
+    const double sinW = sx * cosPhase - cx * sinPhase;
     const double amplitude = std::sqrt(2.0 / (kPi * x));
     const double half = 0.5 / x;
     const double u = dp - half * p - q;
@@ -124,6 +162,13 @@ bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& ou
 void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
 {
     double t = std::pow(0.5 * x, a) * reciprocalGamma;
+    if (x < kTinyArgument) {
+        // x^2/4 is below the normal range: the two first terms, with the second's x^2 taken
+        // into x/4, J' = t_0 (a/x - (a + 2) x / (4 (a + 1))).
+        out.j = t;
+        out.dj = t * (a / x - (a + 2.0) * (0.25 * x) / (a + 1.0));
+        return;
+    }
     const double q = -0.25 * x * x;
     double sum = t;
     double derivativeSum = a * t;
@@ -147,7 +192,7 @@ void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
 // --- Y at small x ---------------------------------------------------------------------------
 
 // sin(e)/e-like ratios that tend to 1 at 0, by their Taylor series below kSmallRatio
-// (core/TemmeGammas.h, beside SinhOverArgument).
+// (core/bessel/TemmeGammas.h, beside SinhOverArgument).
 double ArgumentOverSin(double e) { return std::fabs(e) < kSmallRatio ? 1.0 + e * e / 6.0 : e / std::sin(e); }
 double SinOverArgument(double e) { return std::fabs(e) < kSmallRatio ? 1.0 - e * e / 6.0 : std::sin(e) / e; }
 
@@ -318,6 +363,80 @@ bool SteedJY(double a, double x, RealBesselValues& out)
     return true;
 }
 
+// --- K of a real order -----------------------------------------------------------------------
+
+// K_mu(x) and K_(mu+1)(x) for |mu| <= 1/2, 0 < x <= 2 by Temme's series (N. M. Temme, J. Comput.
+// Phys. 19 (1975) 324; Numerical Recipes, 2nd ed., section 6.7, bessik): K_mu = sum_k c_k f_k,
+// K_(mu+1) = (2/x) sum_k c_k (p_k - k f_k), c_k = (x^2/4)^k / k!.
+void TemmeK(double mu, double x, const TemmeGammas<double>& g, double& k, double& k1)
+{
+    const double halfX = 0.5 * x;
+    const double d = -std::log(halfX);
+    const double e = mu * d;
+    double f = ArgumentOverSin(kPi * mu) * (g.gamma1 * std::cosh(e) + g.gamma2 * SinhOverArgument(e) * d);
+    const double expE = std::exp(e);  // (x/2)^-mu
+    double p = 0.5 * expE / g.plus;  // Gamma(1 + mu) (x/2)^-mu / 2
+    double q = 0.5 / (expE * g.minus);  // Gamma(1 - mu) (x/2)^mu / 2
+    double c = 1.0;
+    const double quarterX2 = halfX * halfX;
+    const double mu2 = mu * mu;
+    double sum = f;
+    double sum1 = p;
+    for (int i = 1; i < kMaxSeriesTerms; ++i) {
+        f = (i * f + p + q) / (i * double(i) - mu2);
+        c *= quarterX2 / i;
+        p /= i - mu;
+        q /= i + mu;
+        const double term = c * f;
+        const double term1 = c * (p - i * f);
+        sum += term;
+        sum1 += term1;
+        if (std::fabs(term) <= kSeriesTolerance * std::fabs(sum) &&
+            std::fabs(term1) <= kSeriesTolerance * std::fabs(sum1))
+            break;
+    }
+    k = sum;
+    k1 = sum1 / halfX;
+}
+
+// K_mu(x) and K_(mu+1)(x) for |mu| <= 1/2, x > 2 by Steed's continued fraction CF2 (Thompson and
+// Barnett, Comput. Phys. Commun. 47 (1987) 245; Numerical Recipes, bessik), which converges in
+// about 10 + 40/x steps. False when it does not converge.
+bool SteedK(double mu, double x, double& k, double& k1)
+{
+    const double a1 = 0.25 - mu * mu;
+    double b = 2.0 * (1.0 + x);
+    double d = 1.0 / b;
+    double h = d;
+    double delh = d;
+    double q1 = 0.0;
+    double q2 = 1.0;
+    double q = a1;
+    double c = a1;
+    double a = -a1;
+    double s = 1.0 + q * delh;
+    for (int i = 1; i < kMaxFractionSteps; ++i) {
+        a -= 2 * i;
+        c = -a * c / (i + 1.0);
+        const double qNext = (q1 - b * q2) / a;
+        q1 = q2;
+        q2 = qNext;
+        q += c * qNext;
+        b += 2.0;
+        d = 1.0 / (b + a * d);
+        delh = (b * d - 1.0) * delh;
+        h += delh;
+        const double dels = q * delh;
+        s += dels;
+        if (std::fabs(dels) < kFractionTolerance * std::fabs(s)) {
+            k = std::sqrt(kPi / (2.0 * x)) * std::exp(-x) / s;
+            k1 = k * (mu + x + 0.5 - a1 * h) / x;
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- Non-negative orders below the Hankel expansions -----------------------------------------
 
 bool NonNegativeOrder(double a, double x, bool withY, const OrderConstants& c, RealBesselValues& out)
@@ -367,10 +486,33 @@ bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out)
     return true;
 }
 
-QuarterPhase QuarterPhaseOf(double nu)
+bool RealBesselK(double nu, double x, double& k, double& k1)
 {
     const OrderConstants& c = ConstantsOf(nu);
-    return {c.cosHalf, c.sinHalf};
+    const double mu = c.mu;
+    double lower, upper;
+    if (x <= kTemmeArgument) {
+        TemmeK(mu, x, c.temme, lower, upper);
+    } else if (!SteedK(mu, x, lower, upper)) {
+        return false;
+    }
+    // K_(mu+j+1) = K_(mu+j-1) + 2(mu+j)/x K_(mu+j) (DLMF 10.29.1), stable: K dominates on the
+    // positive real axis.
+    const double twoOverX = 2.0 / x;
+    for (int j = 1; j <= c.temmeSteps; ++j) {
+        const double next = lower + (mu + j) * twoOverX * upper;
+        lower = upper;
+        upper = next;
+    }
+    k = lower;
+    k1 = upper;
+    return true;
+}
+
+QuarterPhase QuarterPhaseOf(double nu)
+{
+    const auto [cosHalf, sinHalf] = ConstantsOf(nu).Half();
+    return {cosHalf, sinHalf};
 }
 
 }  // namespace trelok::detail

@@ -1,4 +1,7 @@
-#include "core/BesselSeries.h"
+// The series method's power series of I_nu and I'_nu (DLMF 10.25.2) with a Gamma function per term
+// (core/Gamma.h), and the stopping test shared with the logarithmic series of K; used at |z| up
+// to the asymptotic threshold.
+#include "core/bessel/BesselSeries.h"
 
 #include <array>
 #include <bit>

@@ -1,0 +1,125 @@
+#pragma once
+// The small helpers that every file of the accurate method shares (core/bessel/BesselAccurate.cpp
+// and the method files beside it): the complex type, conversions, Smith's division, the products
+// and reciprocals of CF2's steps, sin, cos and e^(i pi x) with pi x split, and the pairs of values
+// the methods return. All inline: they sit in the inner loops. Internal to the core library.
+//
+// Divide is Smith's division in double arithmetic; Complex's operator/ (core/Complex.h) is another
+// form of it in extended precision (a different rounding), so the two are kept apart.
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "core/Complex.h"
+#include "core/GammaAccurate.h"
+
+namespace trelok::detail {
+
+// The accurate method computes in std::complex<double>.
+using C = std::complex<double>;
+
+inline constexpr double kPi = std::numbers::pi;
+
+// Past |Im nu| = 2 the continued fraction CF2 stops converging near the imaginary axis at
+// |z| below about |Im nu|, Temme's sums and the reflection lose digits to cancellation of size
+// e^(pi |Im nu|), and the Wronskian cancels where |z I K| grows like e^(pi |Im nu|): such orders
+// take the methods of LongSeries.cpp and those the dispatcher chooses for them.
+inline constexpr double kLargeImaginaryOrder = 2.0;
+inline bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
+
+inline C ToStd(const Complex& z) { return {z.re, z.im}; }
+inline Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
+inline C Narrow(const LongComplex& z)
+{
+    return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
+}
+inline LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
+
+// |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
+inline double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+
+// a / b by Smith's scaled division, free of spurious overflow and underflow.
+inline C Divide(const C& a, const C& b)
+{
+    if (std::fabs(b.real()) >= std::fabs(b.imag())) {
+        const double r = b.imag() / b.real();
+        const double d = b.real() + b.imag() * r;
+        return {(a.real() + a.imag() * r) / d, (a.imag() - a.real() * r) / d};
+    }
+    const double r = b.real() / b.imag();
+    const double d = b.real() * r + b.imag();
+    return {(a.real() * r + a.imag()) / d, (a.imag() * r - a.real()) / d};
+}
+
+inline C Reciprocal(const C& b) { return Divide(C(1.0, 0.0), b); }
+
+// For the steps of CF2, where the moduli stay far inside the double range within the step
+// limit: 1/w as conj(w)/|w|^2 without Smith's scaling, and products without the library's
+// checks for infinities.
+inline C UnscaledReciprocal(const C& w)
+{
+    const double scale = 1.0 / (w.real() * w.real() + w.imag() * w.imag());
+    return {w.real() * scale, -w.imag() * scale};
+}
+inline C Product(const C& x, const C& y)
+{
+    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
+}
+
+// pi x as the unevaluated sum hi + lo of two doubles: the product's rounding error by a fused
+// multiply-add, and pi's own beyond the double, so that functions of pi x keep their accuracy
+// at large x (a plain pi * x errs by up to |pi x| units of rounding in the exponent of e^(pi x)).
+struct PiTimes {
+    double hi, lo;
+};
+inline PiTimes PiTimesOf(double x)
+{
+    constexpr double kPiLo = 1.2246467991473532e-16;  // pi - kPi
+    const double hi = kPi * x;
+    return {hi, std::fma(kPi, x, -hi) + kPiLo * x};
+}
+
+// sin(pi x) and cos(pi x) of a real x, with pi x split for the reduced argument.
+inline void SinCosPi(double x, double& s, double& c)
+{
+    detail::SinCosPiReduced(x, s, c, [](double reduced, double& sr, double& cr) {
+        const PiTimes r = PiTimesOf(reduced);
+        sr = std::sin(r.hi) + r.lo * std::cos(r.hi);
+        cr = std::cos(r.hi) - r.lo * std::sin(r.hi);
+    });
+}
+
+// e^(i pi x) = e^(-pi Im x) (cos(pi Re x) + i sin(pi Re x)), exact at whole and half-integer
+// real x.
+inline C CisPi(const C& x)
+{
+    double s, c;
+    SinCosPi(x.real(), s, c);
+    const PiTimes t = PiTimesOf(-x.imag());
+    const double e = std::exp(t.hi);
+    const double magnitude = std::fma(e, t.lo, e);  // e^(hi + lo)
+    return {magnitude * c, magnitude * s};
+}
+
+// sin(pi x) = sin(pi Re x) cosh(pi Im x) + i cos(pi Re x) sinh(pi Im x).
+inline C SinPi(const C& x)
+{
+    double s, c;
+    SinCosPi(x.real(), s, c);
+    if (x.imag() == 0) return {s, c * x.imag()};
+    const PiTimes t = PiTimesOf(x.imag());
+    const double sh = std::sinh(t.hi), ch = std::cosh(t.hi);
+    return {s * std::fma(sh, t.lo, ch), c * std::fma(ch, t.lo, sh)};
+}
+
+// I_nu(z) and I'_nu(z).
+struct IValues {
+    C i, di;
+};
+
+// K_nu(z) and K_(nu+1)(z).
+struct KPair {
+    C k, k1;
+};
+
+}  // namespace trelok::detail

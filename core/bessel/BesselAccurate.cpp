@@ -1,0 +1,523 @@
+// The accurate method's dispatcher: AccurateBesselI, AccurateBesselK, AccurateBesselIDerivative,
+// AccurateBesselJ and AccurateBesselJDerivative (core/bessel/BesselAccurate.h) choose a method by the
+// region of the order nu and the argument z. Each method has a file of its own in core/bessel/, whose
+// opening comment gives its formulas' sources and why it is used where it is. The first region that
+// matches decides (a method that fails its own check of accuracy hands over to the next one):
+//
+//   region (order nu, argument z)             method                                 file
+//   ----------------------------------------------------------------------------------------------------
+//   |Re nu| > 20, |Im nu| > 10 or |z| > 1000  NaN with FE_INVALID                    here
+//   z = 0                                     I_nu(0), I'_nu(0) where finite         here
+//   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic             RealAxis.cpp
+//     Re z = 0
+//   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
+//   I, I': Re z < -700                        Hankel expansion at -z with the        here,
+//                                             continuation's factor inside it        HankelExpansion.cpp
+//   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
+//   K, Re z < 0 near the imaginary axis       K directly, where CF2 still converges  KRecurrence.cpp
+//     (|Im nu| <= 2: also Re nu <= |z|/2)     and its checks pass
+//   K, Re z < 0 elsewhere                     continuation with the order +-nu whose here
+//                                             factor e^(-m nu pi i) is small; a
+//                                             fault where its terms cancel > 1e3
+//   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
+//   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
+//                                             K (Wronskian, reflection, connection)
+//   I, I': Re nu < 0                          reflection of the order, or the        here,
+//                                             connection where that cancels          ReflectionConnection.cpp
+//   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
+//   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
+//                                             connection where that cancels          ReflectionConnection.cpp
+//   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
+//   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp
+//                                             it, up to 30, while it does not cancel)
+//   K of the reduced order mu = nu - n,       Temme's series                         Temme.cpp
+//     |z| <= 2 (to 4 near the imaginary axis)
+//   K of the reduced order elsewhere          CF2 (one lane, or z and -z in two)     Steed.cpp
+//   K of the order nu from K_mu, K_(mu+1)     forward recurrence; for |Im nu| > 2    KRecurrence.cpp
+//                                             from a start order chosen by the
+//                                             error's magnification
+//
+// (At Re z < 0 the rows below apply at -z, except where K is taken directly.)
+//
+// Shared: AccurateDetail.h (complex helpers, Smith's division), KeptWithinEvaluation.h (results kept
+// within one evaluation), Regions.h (bounds shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h.
+//
+// In more detail:
+//
+// - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
+//   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
+//   10.27.8): J and Y in real arithmetic (core/bessel/RealAxis.cpp); elsewhere:
+// - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
+//   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
+//   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
+// - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
+//   near the imaginary axis K of |Im nu| <= 2 directly from CF2 there, where it converges;
+// - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
+//   (DLMF 10.27.2, 10.27.4), or, for complex orders where its terms cancel (near the imaginary
+//   axis), the connection formula I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i)
+//   (DLMF 10.34.2);
+// - I and I' near the real axis (|Im z| <= 3) or at |z| <= 2: the power series with a term
+//   recurrence and one Gamma per call (DLMF 10.25.2), accepted when the sum of the moduli of its
+//   terms shows no cancellation beyond a factor 64;
+// - elsewhere I and I': the continued fraction CF1 for I_(nu+1)/I_nu and the Wronskian
+//   I_nu K_(nu+1) + I_(nu+1) K_nu = 1/z (DLMF 10.33.1, 10.28.2; Steed's method as in
+//   Press et al., Numerical Recipes, 2nd ed., section 6.7, bessik), or the connection formula
+//   first where the Wronskian or the reflection of the order is predicted to cancel (with CF2
+//   at z and -z run at once);
+// - K everywhere on Re z >= 0: K_mu and K_(mu+1) for the order mu = nu - n with |Re mu| <= 1/2,
+//   by Temme's series at |z| <= 2 and up to 3 or 4 near the imaginary axis (N. M. Temme,
+//   J. Comput. Phys. 19 (1975) 324) or Steed's continued fraction CF2 above (Thompson and
+//   Barnett, Comput. Phys. Commun. 47 (1987) 245), then the forward recurrence K_(mu+j+1) =
+//   K_(mu+j-1) + 2(mu+j)/z K_(mu+j), stable for K where K dominates (DLMF 10.29.1);
+// - orders with |Im nu| > 2: LongSeries.cpp (the series of any order in long double, K by the
+//   reflection of two such series (up to |z| = |Im nu| + 4 at least), I from K by the Wronskian,
+//   the reflection of the order or the connection formula DLMF 10.34.2, K by its Hankel expansion
+//   DLMF 10.40.2 from 20 + |nu|^2/8 on); where K decays against the other solutions of its
+//   recurrence (near the imaginary axis, at the larger real orders) CF2 starts at an order between
+//   mu and nu chosen by the error's magnification on the way (CF2's cancellation times the
+//   recurrence's growth), as in KRecurrence.cpp.
+//
+// Everything is in double complex arithmetic except the powers and the Gamma function, which
+// are formed in long double so that their large exponents (up to a few hundred) lose nothing.
+#include "core/bessel/BesselAccurate.h"
+
+#include <cfenv>
+#include <cmath>
+#include <complex>
+#include <limits>
+
+#include "core/FloatingPointFault.h"
+#include "core/bessel/AccurateDetail.h"
+#include "core/bessel/Bessel.h"
+#include "core/bessel/HankelExpansion.h"
+#include "core/bessel/KRecurrence.h"
+#include "core/bessel/LongSeries.h"
+#include "core/bessel/PowerSeries.h"
+#include "core/bessel/RealAxis.h"
+#include "core/bessel/ReflectionConnection.h"
+#include "core/bessel/Regions.h"
+#include "core/bessel/Steed.h"
+
+namespace trelok {
+
+std::atomic<BesselMethod> ActiveBesselMethod{BesselMethod::Accurate};
+
+namespace detail {
+namespace {
+
+// The supported domain of order and argument (see the header).
+constexpr double kMaxRealOrder = 20.0;
+constexpr double kMaxImaginaryOrder = 10.0;
+constexpr double kMaxArgument = 1000.0;
+
+// A NaN with the invalid-operation flag raised: the value of a point outside the domain.
+Complex Fault()
+{
+    std::feraiseexcept(FE_INVALID);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan};
+}
+
+bool InDomain(const Complex& nu, const Complex& z)
+{
+    return std::fabs(nu.re) <= kMaxRealOrder && std::fabs(nu.im) <= kMaxImaginaryOrder &&
+           std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
+}
+
+// Marks one public evaluation: the results kept are those computed within it.
+struct OneEvaluation {
+    OneEvaluation()
+    {
+        keptKPairs.Clear();
+        keptSeries.Clear();
+        keptSteed.Clear();
+    }
+    OneEvaluation(const OneEvaluation&) = delete;
+    OneEvaluation& operator=(const OneEvaluation&) = delete;
+};
+
+// The Wronskian I = 1 / (z (K_(nu+1) + r K_nu)) is accepted while |z| (|K_(nu+1)| + |r K_nu|)
+// |I| stays below this, i.e. while the denominator keeps all but two bits (the error of K is
+// magnified by as much).
+constexpr double kWronskianCancellation = 4.0;
+// Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
+// connection formula where its K term exceeds the sum by more than this factor.
+constexpr double kReflectionSumCancellation = 1.5;
+
+bool IOfRightHalf(const C& nu, const C& z, IValues& out);
+
+// I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
+bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
+{
+    if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
+    const C a = nu.real() < 0 ? -nu : nu;
+    const bool positive = nu.real() >= 0;
+    if (ConnectionPredicted(nu, z, positive ? 1.0 : -1.0,
+                            positive ? kWronskianCancellation : kReflectionSumCancellation) &&
+        ConnectionFirst(nu, a, z, out))
+        return true;
+    KPair pair;
+    if (!KOfRightHalf(a, z, pair)) return false;
+    // The Wronskian for Re nu >= 0, the reflection I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF
+    // 10.27.2, 10.27.4) for Re nu < 0, each where it does not cancel; near the imaginary axis the
+    // connection formula. Near the real axis, where CF2 at -z does not converge, neither cancels.
+    IValues direct;
+    bool haveDirect = false;
+    if (nu.real() >= 0) {
+        double size = 0.0;
+        haveDirect = WronskianI(nu, z, pair, direct, &size);
+        if (haveDirect && size <= kWronskianCancellation) {
+            out = direct;
+            return true;
+        }
+    } else {
+        IValues positive;
+        if (ILargeImaginaryOrder(a, z, positive)) {
+            const KValues k = KAndDerivative(a, z, pair);
+            const C factor = (2.0 / kPi) * SinPi(a);
+            direct.i = positive.i + factor * k.k;
+            direct.di = positive.di + factor * k.dk;
+            haveDirect = true;
+            if (Norm1(factor * k.k) <= kReflectionSumCancellation * Norm1(direct.i)) {
+                out = direct;
+                return true;
+            }
+        }
+    }
+    if (ConnectionI(nu, a, z, pair, out)) return true;
+    if (!haveDirect) return false;
+    out = direct;
+    return true;
+}
+
+// --- The right half plane ------------------------------------------------------------------
+
+// For |Im nu| <= 2 the Wronskian is replaced by the connection formula past this cancellation
+// (where it costs an error above about 3e-14).
+constexpr double kComplexOrderWronskianCancellation = 16.0;
+
+// I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
+bool IOfRightHalf(const C& nu, const C& z, IValues& out)
+{
+    const double r = std::abs(z);
+    if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
+    if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
+    if (nu.real() < 0) {
+        // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
+        // derivative with K'_a = -K_(a+1) + (a/z) K_a (DLMF 10.29.2).
+        const C a = -nu;
+        if (ConnectionPredicted(nu, z, -1.0, kReflectionSumCancellation) &&
+            ((r <= kLongSeriesModulus && LongSeriesI(nu, z, out)) || ConnectionFirst(nu, a, z, out)))
+            return true;
+        IValues positive;
+        if (!IOfRightHalf(a, z, positive)) return false;
+        const C sine = SinPi(a);
+        if (sine == 0.0) {
+            out = positive;
+            return true;
+        }
+        KPair k;
+        if (!KOfRightHalf(a, z, k)) return false;
+        const C factor = (2.0 / kPi) * sine;
+        out.i = positive.i + factor * k.k;
+        out.di = positive.di + factor * (Divide(a, z) * k.k - k.k1);
+        // Near the imaginary axis of the half plane where e^(s nu pi i) is small (s Im nu > 0),
+        // the K term exceeds I by up to e^(2 pi |Im nu|) and the sum cancels; the connection
+        // formula's two terms are then the envelope of I. (For real orders the K term is within
+        // the envelope |I| + |K|/pi.)
+        // Up to |z| = 14 the series of the order itself in long double is tried first (accepted
+        // only without too much cancellation of its own, which near whole orders it has).
+        IValues connected;
+        if (nu.imag() != 0 && Norm1(factor * k.k) > kReflectionSumCancellation * Norm1(out.i) &&
+            ((r <= kLongSeriesModulus && LongSeriesI(nu, z, connected)) ||
+             ConnectionI(nu, a, z, k, connected)))
+            out = connected;
+        return true;
+    }
+    if ((r <= kSeriesTriedModulus || std::fabs(z.imag()) <= kSeriesImaginaryPart) && PowerSeriesI(nu, z, out))
+        return true;
+    if (ConnectionPredicted(nu, z, 1.0, kComplexOrderWronskianCancellation) &&
+        ConnectionFirst(nu, nu, z, out))
+        return true;
+    KPair k;
+    double size = 0.0;
+    if (!KOfRightHalf(nu, z, k) || !WronskianI(nu, z, k, out, &size)) return false;
+    // For complex orders the Wronskian cancels near the imaginary axis (by up to e^(pi |Im nu|));
+    // the connection formula's terms are the envelope there.
+    IValues connected;
+    if (nu.imag() != 0 && size > kComplexOrderWronskianCancellation && ConnectionI(nu, nu, z, k, connected))
+        out = connected;
+    return true;
+}
+
+// I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
+// (DLMF 10.34.1), and dz = -dzeta.
+bool IValuesAt(const C& nu, const C& z, IValues& out)
+{
+    if (z.real() >= 0) return IOfRightHalf(nu, z, out);
+    const double m = ContinuationSign(z);
+    const C factor = CisPi(m * nu);
+    // Past Re z = -700 I_nu(-z) may lie beyond the double range while I_nu(z) does not.
+    if (-z.real() > kDominantSplit && HankelI(nu, -z, out, &factor)) {
+        out.di = -out.di;
+        return true;
+    }
+    IValues right;
+    if (!IOfRightHalf(nu, -z, right)) return false;
+    out.i = factor * right.i;
+    out.di = -(factor * right.di);
+    return true;
+}
+
+// The continuation's two terms may add up to at most this many times K (a loss of three digits
+// of the 1e-16 level); a point where they cancel more is a fault, not an inaccurate value. With
+// the order chosen below and CF2 tried first near the imaginary axis no such point is known.
+constexpr double kContinuationCancellation = 1e3;
+
+// K_nu(z) anywhere but 0: K_nu = K_-nu (DLMF 10.27.3), and on Re z < 0
+// K_nu(zeta e^(m pi i)) = e^(-m nu pi i) K_nu(zeta) - m pi i I_nu(zeta) (DLMF 10.34.2).
+bool KAt(const C& nu, const C& z, C& out)
+{
+    const C order = nu.real() < 0 ? -nu : nu;
+    if (z.real() >= 0) {
+        KPair k;
+        if (!KOfRightHalf(order, z, k)) return false;
+        out = k.k;
+        return true;
+    }
+    // Near the imaginary axis CF2 still converges left of it, and K there is its own value, the
+    // continuation's two terms cancelling to it: for orders with |Im nu| <= 2 and Re nu <= |z|/2
+    // it is taken directly where its recurrence is stable, which there it nearly always is (the
+    // continuation needs CF2 at -z and I as well; at larger orders the recurrence is unstable
+    // too often to be worth the try).
+    KPair k;
+    if (!LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) &&
+        2.0 * order.real() <= std::abs(z) && KOfRightHalf(order, z, k)) {
+        out = k.k;
+        return true;
+    }
+    // For large imaginary orders CF2 and the recurrence's checks are tried at z itself (they
+    // reject what they cannot give accurately): the continuation's terms cancel there by up to
+    // e^(pi |Im nu|).
+    if (LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) && KOfRightHalf(order, z, k)) {
+        out = k.k;
+        return true;
+    }
+    const C zeta = -z;
+    const double m = ContinuationSign(z);
+    // K_nu = K_-nu: of the two orders +-nu the one whose factor e^(-m nu pi i) is at most 1 in
+    // modulus (m Im nu <= 0), so that the K term does not swamp the result.
+    const C a = m * order.imag() > 0 ? -order : order;
+    IValues i;
+    // I first: where it takes the connection formula, CF2 runs at zeta and -zeta at once, and K at
+    // zeta is then kept from it.
+    if (!IOfRightHalf(a, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
+    const C first = CisPi(-m * a) * k.k;
+    const C second = C(0.0, m * kPi) * i.i;
+    out = first - second;
+    return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
+}
+
+// I_nu(0) and I'_nu(0) where they are finite: I_0(0) = 1; I_nu(0) = 0 for Re nu > 0 and the
+// negative whole orders; I'_nu(0) = (I_(nu-1)(0) + I_(nu+1)(0))/2. False elsewhere.
+bool IValuesAtZero(const C& nu, IValues& out)
+{
+    const auto valueAtZero = [](const C& order, C& value) {
+        const bool whole = order.imag() == 0 && order.real() == std::floor(order.real());
+        if (order == 0.0) {
+            value = 1.0;
+        } else if (order.real() > 0 || whole) {
+            value = 0.0;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    C below, at, above;
+    if (!valueAtZero(nu, at) || !valueAtZero(nu - 1.0, below) || !valueAtZero(nu + 1.0, above)) return false;
+    out = {at, 0.5 * (below + above)};
+    return true;
+}
+
+// --- Real orders on the real and imaginary axes -------------------------------------------
+
+// A real order at a point of the imaginary axis other than 0, where I, I' and K follow from J
+// and Y of the real argument |Im z| (core/BesselRealAxis.h).
+// Where K of a real order at a positive argument is taken in real arithmetic: up to kRealKLimit,
+// by the same methods as the complex path's (Temme's series or CF2 and the forward recurrence).
+bool RealOrderOnRealAxis(const Complex& nu, const Complex& z)
+{
+    return nu.im == 0 && z.im == 0 && z.re > 0 && z.re <= detail::kRealKLimit;
+}
+
+bool RealOrderOnImaginaryAxis(const Complex& nu, const Complex& z)
+{
+    return nu.im == 0 && z.re == 0 && z.im != 0;
+}
+
+// I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y) and I'_nu(+-iy) = -+i e^(+-i nu pi/2) J'_nu(y), y > 0
+// (DLMF 10.27.6 with dz = +-i dy).
+bool IOnImaginaryAxis(double nu, double im, IValues& out)
+{
+    detail::RealBesselValues v;
+    if (!detail::RealBesselJY(nu, std::fabs(im), false, v)) return false;
+    const detail::QuarterPhase phase = detail::QuarterPhaseOf(nu);
+    const double s = std::signbit(im) ? -1.0 : 1.0;
+    out.i = C(phase.cos * v.j, s * phase.sin * v.j);
+    out.di = C(phase.sin * v.dj, -s * phase.cos * v.dj);
+    return true;
+}
+
+// K_nu(iy) = -(pi/2) i e^(-i nu pi/2) (J_nu(y) - i Y_nu(y)) and K_nu(-iy) its conjugate, y > 0,
+// of the order |nu| (DLMF 10.27.8, 10.4.3, 10.27.3).
+bool KOnImaginaryAxis(double nu, double im, C& out)
+{
+    const double a = std::fabs(nu);
+    detail::RealBesselValues v;
+    if (!detail::RealBesselJY(a, std::fabs(im), true, v)) return false;
+    const detail::QuarterPhase phase = detail::QuarterPhaseOf(a);
+    const double s = std::signbit(im) ? -1.0 : 1.0;
+    out = (kPi / 2.0) * C(-(phase.sin * v.j + phase.cos * v.y), s * (phase.sin * v.y - phase.cos * v.j));
+    return true;
+}
+
+// I and I' at any point of the domain, or false.
+bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
+{
+    const OneEvaluation evaluation;
+    if (!InDomain(nu, z)) return false;
+    if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
+    if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
+    if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
+    // A real order at a positive argument gives a real value (the large-argument expansion's
+    // recessive part would leave an imaginary part of the size of e^-z there).
+    if (nu.im == 0 && z.im == 0 && z.re > 0) {
+        out.i.imag(0.0);
+        out.di.imag(0.0);
+    }
+    return true;
+}
+
+// J_nu(w) = e^(i nu pi/2) I_nu(-iw) on -pi/2 <= ph w <= pi, e^(-i nu pi/2) I_nu(iw) on
+// -pi <= ph w < -pi/2 (DLMF 10.27.6), with J'_nu(w) = -i e^(i nu pi/2) I'_nu(-iw) or
+// i e^(-i nu pi/2) I'_nu(iw). A real order at a positive argument gives a real value.
+bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
+{
+    if (nu.im == 0 && w.im == 0 && w.re > 0) {
+        detail::RealBesselValues v;
+        if (!InDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
+        j = v.j;
+        dj = v.dj;
+        return true;
+    }
+    const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
+    const double s = thirdQuadrant ? -1.0 : 1.0;
+    // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
+    // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
+    // continues J's principal branch from the right half plane.
+    const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
+    IValues i;
+    if (!EvaluateI(nu, z, i)) return false;
+    const C factor = CisPi(0.5 * s * ToStd(nu));
+    j = factor * i.i;
+    dj = C(0.0, -s) * (factor * i.di);
+    if (nu.im == 0 && w.im == 0 && w.re > 0) {
+        j.imag(0.0);
+        dj.imag(0.0);
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace detail
+
+Complex AccurateBesselI(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] {
+        detail::IValues v;
+        return detail::EvaluateI(nu, z, v) ? detail::FromStd(v.i) : detail::Fault();
+    });
+}
+
+Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] {
+        detail::IValues v;
+        return detail::EvaluateI(nu, z, v) ? detail::FromStd(v.di) : detail::Fault();
+    });
+}
+
+Complex AccurateBesselK(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] {
+        if (!detail::InDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
+        const detail::OneEvaluation evaluation;
+        detail::C k;
+        if (detail::RealOrderOnImaginaryAxis(nu, z))
+            return detail::KOnImaginaryAxis(nu.re, z.im, k) ? detail::FromStd(k) : detail::Fault();
+        if (detail::RealOrderOnRealAxis(nu, z)) {
+            double value, next;
+            return detail::RealBesselK(nu.re, z.re, value, next) ? Complex(value, 0.0) : detail::Fault();
+        }
+        if (!detail::KAt(detail::ToStd(nu), detail::ToStd(z), k)) return detail::Fault();
+        // A real order at a positive argument gives a real value.
+        if (nu.im == 0 && z.im == 0 && z.re > 0) k.imag(0.0);
+        return detail::FromStd(k);
+    });
+}
+
+Complex AccurateBesselJ(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] {
+        detail::C j, dj;
+        return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(j) : detail::Fault();
+    });
+}
+
+Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
+{
+    return WithFlagsOfValue([&] {
+        detail::C j, dj;
+        return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(dj) : detail::Fault();
+    });
+}
+
+namespace {
+
+bool IsZero(const Complex& w) { return w.re == 0 && w.im == 0; }
+
+}  // namespace
+
+Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold)
+{
+    if (method == BesselMethod::Series) return BesselI(w, nu, z, threshold);
+    const Complex value = AccurateBesselI(nu, z);
+    return IsZero(w) ? value : value * Pow(z, w);
+}
+
+Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold)
+{
+    if (method == BesselMethod::Series) return BesselK(w, nu, z, threshold);
+    const Complex value = AccurateBesselK(nu, z);
+    return IsZero(w) ? value : value * Pow(z, w);
+}
+
+Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
+                          double threshold)
+{
+    if (method == BesselMethod::Series) return BesselIDerivative(w, nu, z, threshold);
+    detail::IValues v;
+    if (!detail::EvaluateI(nu, z, v)) return detail::Fault();
+    if (IsZero(w)) return detail::FromStd(v.di);
+    // d/dz [z^w I] = z^w (I' + (w/z) I)
+    return detail::FromStd(v.di + detail::Divide(detail::ToStd(w), detail::ToStd(z)) * v.i) * Pow(z, w);
+}
+
+Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold)
+{
+    if (method == BesselMethod::Series)
+        return Pow(ImaginaryUnit, nu) * BesselI(ComplexZero, nu, (-ImaginaryUnit) * z, threshold);
+    return AccurateBesselJ(nu, z);
+}
+
+}  // namespace trelok

@@ -1,0 +1,33 @@
+#pragma once
+// The rest of the Bessel family by the accurate method (core/BesselAccurate.h): Y_nu(z), the
+// Hankel functions H^(1)_nu(z) = J_nu(z) + i Y_nu(z) and H^(2)_nu(z) = J_nu(z) - i Y_nu(z), and the
+// derivatives K'_nu, Y'_nu, H^(1)'_nu, H^(2)'_nu with respect to z, of complex order and argument,
+// principal branches (-pi < ph z <= pi), formed from I, K and J of that method.
+//
+// Accuracy: within about 1e-13 of sqrt(|J|^2 + |Y|^2) for Y and the Hankel functions (of
+// sqrt(|J'|^2 + |Y'|^2) for their derivatives); relative to the value where H^(1) (on the upper
+// half plane) or H^(2) (on the lower one) is recessive; K' relative on the right half plane and,
+// on the left one, of the moduli of the terms of its continuation, as K itself.
+//
+// The same domain as the accurate method: |Re nu| <= 20, |Im nu| <= 10, 0 < |z| <= 1000; outside
+// it the value is NaN with FE_INVALID. z = 0 is a branch point of all of these functions (Y and
+// the Hankel functions are infinite there for every order but the negative half-integers): the
+// value at z = 0 is NaN with FE_INVALID for every order, as for K. On the negative real axis,
+// z = -x + 0i has ph z = pi and z = -x - 0i (a negative zero imaginary part) ph z = -pi, the
+// limit from below, as the principal branch with signed zeros gives and as I, K and J take it.
+// A value beyond the double range has an infinite part and raises FE_OVERFLOW alone; one below
+// it underflows to 0, which is not a fault. Inside the domain no other flag than underflow and
+// inexact is raised for a representable value.
+#include "core/Complex.h"
+
+namespace trelok {
+
+Complex AccurateBesselY(const Complex& nu, const Complex& z);
+Complex AccurateHankel1(const Complex& nu, const Complex& z);
+Complex AccurateHankel2(const Complex& nu, const Complex& z);
+Complex AccurateBesselKDerivative(const Complex& nu, const Complex& z);
+Complex AccurateBesselYDerivative(const Complex& nu, const Complex& z);
+Complex AccurateHankel1Derivative(const Complex& nu, const Complex& z);
+Complex AccurateHankel2Derivative(const Complex& nu, const Complex& z);
+
+}  // namespace trelok

@@ -1,0 +1,30 @@
+#pragma once
+// K_nu and K_(nu+1) on the right half plane (core/bessel/KRecurrence.cpp): K of the reduced order
+// by Temme's series or CF2, then the forward recurrence from a start order chosen by its growth.
+// Internal to the core library.
+#include "core/bessel/AccurateDetail.h"
+#include "core/bessel/KeptWithinEvaluation.h"
+
+namespace trelok::detail {
+
+// The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.
+inline int ReducedOrderShift(const C& nu) { return static_cast<int>(std::floor(nu.real() + 0.5)); }
+
+// Whether K of a large imaginary order at |z| = r is tried by the Hankel expansion or the
+// reflection of the series before CF2 at the reduced order.
+bool KBySeriesFirst(const C& nu, double r);
+
+// K_nu(z) and K_(nu+1)(z), when ok.
+struct KResult {
+    bool ok = false;
+    KPair pair;
+};
+
+// The K pairs within the evaluation (cleared with the others at its start).
+extern constinit thread_local KeptWithinEvaluation<KResult, 4> keptKPairs;
+
+// K_nu(z) and K_(nu+1)(z) for Re nu >= -1/2, Re z >= 0, z != 0, or false; kept within the
+// evaluation.
+bool KOfRightHalf(const C& nu, const C& z, KPair& out);
+
+}  // namespace trelok::detail

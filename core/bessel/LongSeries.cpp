@@ -1,0 +1,145 @@
+// Orders with a large imaginary part (|Im nu| > 2), below the Hankel expansions. Sources: the
+// power series DLMF 10.25.2 with 1/Gamma entire (core/GammaAccurate.h), the reflection DLMF
+// 10.27.4, K_(nu+1) = (nu/z) K_nu - K'_nu (DLMF 10.29.2). Used by the dispatcher for I at
+// |z| <= 14 and by KRecurrence.cpp for K at |z| <= ReflectionModulus(nu) = max(4, |Im nu|), and
+// up to 30 while it does not cancel.
+//
+// For |Im nu| > 2 below the Hankel expansions:
+// - I and I' at |z| <= 14 by the power series of any order in long double (DLMF 10.25.2, with
+//   1/Gamma entire): with |nu + k| >= |Im nu| no denominator is small, and the 64-bit
+//   significand leaves room for the cancellation e^|z| of the terms on the imaginary axis;
+// - K and K_(nu+1) at |z| <= max(4, |Im nu|), where CF2 does not converge, by the reflection
+//   K_nu = pi/2 (I_-nu - I_nu) / sin(nu pi) (DLMF 10.27.4) of two such series: |sin(nu pi)| is
+//   at least sinh(2 pi), and I_-nu and I_nu cancel by no more than about e^(2 Re z - pi |Im nu|);
+// - elsewhere I from K: the Wronskian (Re nu >= 0) or the reflection of the order (Re nu < 0)
+//   where they do not cancel (near the real axis), else the connection I_nu(z) =
+//   (K_nu(z e^(-s pi i)) - e^(s nu pi i) K_nu(z)) / (s pi i), s = +1 on the upper half plane
+//   (DLMF 10.34.2 with m = -s), whose two terms are the two exponentials of I; CF2 converges at
+//   -z wherever the others cancel.
+#include "core/bessel/LongSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace trelok::detail {
+
+// The series is used up to |z| = kLongSeriesModulus = 14 (LongSeries.h): its terms
+// there cancel by at most about 1e5 of the envelope, which with the long double's 5.4e-20 leaves
+// a few times 1e-15.
+// A sum whose terms' moduli exceed its own modulus by more than this is handed to the methods
+// through K: with the long double's unit roundoff and some 40 terms its error is then below
+// about 1e5 * 40 * 5.4e-20 = 2e-13 of the sum at worst, in practice below 1e-15.
+constexpr double kLongSeriesCancellation = 1e5;
+
+constinit thread_local KeptWithinEvaluation<LongSeries, 4> keptSeries;
+
+namespace {
+
+// w^nu = e^(nu ln w) on the principal branch, in long double, the product nu ln w by hand.
+LongComplex PrincipalPower(const LongComplex& w, const LongComplex& nu)
+{
+    const LongComplex logW = detail::LogLong(w);
+    return detail::ExpLong({nu.real() * logW.real() - nu.imag() * logW.imag(),
+                            nu.real() * logW.imag() + nu.imag() * logW.real()});
+}
+
+LongSeries ComputeLongPowerSeriesI(const C& order, const LongComplex& z)
+{
+    constexpr int kMaxTerms = 1000;
+    constexpr double kTolerance = 1e-21;
+    const LongComplex halfZ = 0.5L * z;
+    // t_0 = (z/2)^nu / Gamma(nu + 1); t_k = t_(k-1) (z^2/4) / (k (nu + k)).
+    const LongComplex nu = Widen(order);
+    const LongComplex t0 = PrincipalPower(halfZ, nu) * detail::ReciprocalGammaOfOrderPlusOne(order);
+    const LongComplex q = halfZ * halfZ;
+    LongSeries s{t0, t0 * nu, 0.0L, 0.0L};
+    // The loop in real arithmetic: the library's complex operations check every product for
+    // infinities and call out for every quotient, which here costs more than the sums. Only the
+    // terms and their sums need the long double; the moduli of the terms, which serve the checks
+    // of cancellation and the stopping test, are followed in double (where the long double's
+    // few registers do not have to hold them), relative to |t_0| so that they stay within the
+    // double's range: |t_k| = |t_(k-1)| |q| / (k |nu + k|).
+    const long double qr = q.real(), qi = q.imag(), nr = nu.real(), ni = nu.imag();
+    const long double t0Modulus = std::sqrt(std::norm(t0));
+    const long double unit = t0Modulus > 0 ? t0Modulus : 1.0L;
+    const double qNorm = static_cast<double>(std::norm(q)), qModulus = std::sqrt(qNorm);
+    const double nrd = order.real(), nid = order.imag();
+    double termModulus = static_cast<double>(t0Modulus / unit);
+    double moduli = termModulus, derivativeModuli = termModulus * std::hypot(nrd, nid);
+    long double tr = t0.real(), ti = t0.imag();
+    long double ir = s.i.real(), ii = s.i.imag(), dr = s.di.real(), di = s.di.imag();
+    for (int k = 1; k < kMaxTerms; ++k) {
+        const long double kk = k;
+        const long double pr = nr + kk;  // nu + k
+        const long double norm = pr * pr + ni * ni;
+        // t *= q conj(nu + k) / (k |nu + k|^2)
+        const long double scale = 1.0L / (kk * norm);
+        const long double fr = (qr * pr + qi * ni) * scale;
+        const long double fi = (qi * pr - qr * ni) * scale;
+        const long double nextR = tr * fr - ti * fi;
+        ti = tr * fi + ti * fr;
+        tr = nextR;
+        // derivative term t (nu + 2k)
+        const long double wr = pr + kk;
+        ir += tr;
+        ii += ti;
+        dr += tr * wr - ti * ni;
+        di += tr * ni + ti * wr;
+        const double pd = nrd + k, normd = pd * pd + nid * nid;
+        termModulus *= qModulus / (k * std::sqrt(normd));
+        const double derivativeModulus = termModulus * std::sqrt((pd + k) * (pd + k) + nid * nid);
+        moduli += termModulus;
+        derivativeModuli += derivativeModulus;
+        // Past the largest term (k |nu + k| > |q|), the term against the moduli first (cheap, and
+        // necessary since they exceed the sum), then against the sums.
+        if (k * k * normd > qNorm && termModulus <= kTolerance * moduli &&
+            termModulus <= kTolerance * static_cast<double>((std::fabs(ir) + std::fabs(ii)) / unit) &&
+            derivativeModulus <= kTolerance * static_cast<double>((std::fabs(dr) + std::fabs(di)) / unit))
+            break;
+    }
+    s.moduli = moduli * unit;
+    s.derivativeModuli = derivativeModuli * unit;
+    s.i = {ir, ii};
+    s.di = LongComplex(dr, di) / z;
+    return s;
+}
+
+// The long series at (order, z), kept within the evaluation (the reflection of K and the series
+// of I share I_nu at the same point).
+LongSeries LongPowerSeriesI(const C& order, const C& z)
+{
+    return keptSeries.Find(order, z, [&] { return ComputeLongPowerSeriesI(order, Widen(z)); });
+}
+
+}  // namespace
+
+// I and I' by the long series, or false when its terms cancel too much.
+bool LongSeriesI(const C& nu, const C& z, IValues& out)
+{
+    const LongSeries s = LongPowerSeriesI(nu, z);
+    if (s.moduli > kLongSeriesCancellation * std::abs(s.i)) return false;
+    if (s.derivativeModuli > kLongSeriesCancellation * std::abs(s.di)) return false;
+    out = {Narrow(s.i), Narrow(s.di)};
+    return true;
+}
+
+// K_nu(z) = pi/2 (I_-nu(z) - I_nu(z)) / sin(nu pi) and K'_nu likewise (DLMF 10.27.4), then
+// K_(nu+1) = (nu/z) K_nu - K'_nu (DLMF 10.29.2). For |Im nu| > 2. False when the terms cancel by
+// more than maxCancellation of K.
+bool KByReflection(const C& nu, const C& z, KPair& out, long double maxCancellation)
+{
+    const LongComplex nuLong = Widen(nu);
+    const LongComplex zLong = Widen(z);
+    const LongSeries plus = LongPowerSeriesI(nu, z);
+    const LongSeries minus = LongPowerSeriesI(-nu, z);
+    const LongComplex factor = std::numbers::pi_v<long double> / (2.0L * detail::SinPi(nuLong));
+    const LongComplex k = factor * (minus.i - plus.i);
+    const LongComplex dk = factor * (minus.di - plus.di);
+    if ((plus.moduli + minus.moduli) * std::abs(factor) > maxCancellation * std::abs(k)) return false;
+    out = {Narrow(k), Narrow(nuLong / zLong * k - dk)};
+    return true;
+}
+
+}  // namespace trelok::detail

@@ -1,0 +1,39 @@
+#pragma once
+// The power series of any order in long double and the reflection of two of them for K, the
+// methods of orders with a large imaginary part (core/bessel/LongSeries.cpp). Internal to the
+// core library.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/bessel/AccurateDetail.h"
+#include "core/bessel/KeptWithinEvaluation.h"
+
+namespace trelok::detail {
+
+// The long series is used for I up to this |z| (see LongSeries.cpp).
+inline constexpr double kLongSeriesModulus = 14.0;
+
+// I_nu(z) and I'_nu(z) by the power series in long double, any order, the principal branch, with
+// the sums of the moduli of their terms.
+struct LongSeries {
+    LongComplex i, di;
+    long double moduli, derivativeModuli;
+};
+
+// The reflection of the series gives K up to |z| = max(4, |Im nu|) whatever its cancellation
+// (CF2 converges only from about 0.7 |Im nu| on, and K has its zeros there); past it CF2 and the
+// forward recurrence take over, or up to kReflectionLimit the reflection while it does not cancel.
+inline double ReflectionModulus(const C& nu) { return std::max(4.0, std::fabs(nu.imag())); }
+
+// The long series within the evaluation (cleared with the others at its start).
+extern constinit thread_local KeptWithinEvaluation<LongSeries, 4> keptSeries;
+
+// I and I' by the long series, or false when its terms cancel too much.
+bool LongSeriesI(const C& nu, const C& z, IValues& out);
+// K_nu and K_(nu+1) by the reflection of two long series, |Im nu| > 2; false when the terms
+// cancel by more than maxCancellation of K.
+bool KByReflection(const C& nu, const C& z, KPair& out,
+                   long double maxCancellation = std::numeric_limits<long double>::infinity());
+
+}  // namespace trelok::detail

@@ -1,0 +1,244 @@
+// Steed's method (Press et al., Numerical Recipes, 2nd ed., section 6.7, bessik; I. J. Thompson
+// and A. R. Barnett, Comput. Phys. Commun. 47 (1987) 245):
+// - CF2, the continued fraction for the ratio of confluent hypergeometric functions U, gives
+//   K_mu(z) and K_(mu+1)(z) of the reduced order |Re mu| <= 1/2 (for large imaginary orders also
+//   of other orders), at one argument or at z and -z at once in two lanes (SteedLanes.h), and
+//   its ratio K_(mu+1)/K_mu alone. Used for K on Re z >= 0 outside Temme's region (|z| > 2
+//   roughly, Temme.cpp), and just left of the imaginary axis, where it still converges; it
+//   converges within about 170 steps wherever it converges in the domain and is given up near
+//   the negative real axis (core/bessel/Regions.h).
+// - CF1, the continued fraction for I_(nu+1)/I_nu (DLMF 10.33.1, modified Lentz method), with
+//   the Wronskian I_nu K_(nu+1) + I_(nu+1) K_nu = 1/z (DLMF 10.28.2) gives I and I' of Re nu >= 0
+//   where the power series cancels (|z| > 4 away from the real axis) below the Hankel
+//   expansions, unless the dispatcher predicts the Wronskian to cancel (near the imaginary
+//   axis for complex orders), where the connection formula takes over.
+#include "core/bessel/Steed.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <complex>
+#include <limits>
+
+#include "core/bessel/Regions.h"
+#include "core/bessel/SteedLanes.h"
+
+namespace trelok::detail {
+
+namespace {
+
+// K_mu(z), K_(mu+1)(z) for |z| > 2, Re z >= 0, by Steed's continued fraction CF2 for the ratio of
+// confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett), at the
+// arguments z[0..N-1] at once (D = double for one, Lanes for two). A result is not ok when CF2
+// does not converge there.
+template <class D, int N = kLaneCount<D>>
+void SteedKAttempt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
+{
+    using P = Parts<D>;
+    const C mu2 = mu * mu;
+    const C a1 = 0.25 - mu2;
+    C bStart[N], dStart[N], qdStart[N], sStart[N];
+    for (int lane = 0; lane < N; ++lane) {
+        bStart[lane] = 2.0 * (1.0 + z[lane]);
+        dStart[lane] = Reciprocal(bStart[lane]);
+        qdStart[lane] = a1 * dStart[lane];
+        sStart[lane] = 1.0 + qdStart[lane];
+    }
+    P b = P::Of(bStart), d = P::Of(dStart), h = d, delh = d;
+    P q1 = P::All(0.0), q2 = P::All(1.0), q = P::All(a1);
+    P s = P::Of(sStart);
+    D hModuli = Norm1(h);
+    D sModuli = 1.0 + Norm1(P::Of(qdStart));
+    C c = a1;
+    C a = -a1;
+    bool done[N] = {};
+    C hEnd[N], sEnd[N];
+    double hModuliEnd[N] = {}, sModuliEnd[N] = {};
+    constexpr double kRescaleAbove = 0x1p500;
+    constexpr double kRescale = 0x1p-500;
+    for (int i = 2; i < kMaxSteedSteps; ++i) {
+        a -= 2.0 * (i - 1);
+        c = Product(a, c) * (-1.0 / i);
+        const P qNew = Product(UnscaledReciprocal(a), q1 - Product(b, q2));
+        q1 = q2;
+        q2 = qNew;
+        q = q + Product(c, qNew);
+        // c grows and the q_k decay as their products converge: where that takes long (small
+        // |z|, large orders) c would overflow, so c and the pair (q1, q2), which the
+        // recurrence carries linearly, are rescaled by a power of two (exactly).
+        if (Norm1(c) > kRescaleAbove) {
+            c *= kRescale;
+            q1 = {q1.re / kRescale, q1.im / kRescale};
+            q2 = {q2.re / kRescale, q2.im / kRescale};
+        }
+        b.re += 2.0;
+        d = UnscaledReciprocal(b + Product(a, d));
+        const P bd = Product(b, d);
+        delh = Product(P{bd.re - 1.0, bd.im}, delh);
+        h = h + delh;
+        hModuli += Norm1(delh);
+        const P dels = Product(q, delh);
+        s = s + dels;
+        sModuli += Norm1(dels);
+        // Converged, or diverged (no use going on).
+        const D moduli = sModuli + hModuli;
+        const auto converged = Norm1(dels) < kFractionTolerance * Norm1(s);
+        const auto stop = decltype(converged)(converged | (moduli != moduli) |
+                                              (moduli == std::numeric_limits<double>::infinity()));
+        if (!Any(stop)) continue;
+        for (int lane = 0; lane < N; ++lane) {
+            if (done[lane] || !LaneOf(stop, lane)) continue;
+            done[lane] = true;
+            out[lane].ok = LaneOf(converged, lane);
+            hEnd[lane] = h.Lane(lane);
+            sEnd[lane] = s.Lane(lane);
+            hModuliEnd[lane] = LaneOf(hModuli, lane);
+            sModuliEnd[lane] = LaneOf(sModuli, lane);
+        }
+        if constexpr (N == 1) {
+            break;
+        } else {
+            if (done[0] && done[1]) break;
+            // A lane that is done takes the other one's state and goes on alike: by itself it
+            // might run into an overflow that would raise a flag for nothing.
+            const int from = done[0] ? 1 : 0;
+            b = b.Broadcast(from), d = d.Broadcast(from), h = h.Broadcast(from);
+            delh = delh.Broadcast(from), q1 = q1.Broadcast(from), q2 = q2.Broadcast(from);
+            q = q.Broadcast(from), s = s.Broadcast(from);
+            hModuli = Broadcast(hModuli, from), sModuli = Broadcast(sModuli, from);
+        }
+    }
+    for (int lane = 0; lane < N; ++lane) {
+        if (!out[lane].ok) continue;
+        SteedCancellation& cancellation = out[lane].cancellation;
+        cancellation.ratio = hModuliEnd[lane] / Norm1(hEnd[lane]);
+        cancellation.value = std::max(sModuliEnd[lane] / Norm1(sEnd[lane]), cancellation.ratio);
+        const C ah = a1 * hEnd[lane];
+        // K_mu = sqrt(pi/(2z)) e^-z / s, K_(mu+1) = K_mu (mu + z + 1/2 - h) / z
+        KPair& pair = out[lane].pair;
+        pair.k = Divide(std::sqrt(kPi / (2.0 * z[lane])) * std::exp(-z[lane]), sEnd[lane]);
+        pair.k1 = Divide(pair.k * (mu + z[lane] + 0.5 - ah), z[lane]);
+    }
+}
+
+// SteedKAttempt, leaving the floating-point flags as they were when an argument fails: where CF2
+// does not converge its recurrences may overflow, and a method tried and given up must not leave
+// a fault for the caller to see.
+template <class D, int N = kLaneCount<D>> void SteedKAt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
+{
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    SteedKAttempt<D>(mu, z, out);
+    for (const SteedResult& result : out)
+        if (!result.ok) std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+}
+
+}  // namespace
+
+constinit thread_local KeptWithinEvaluation<SteedResult, 4> keptSteed;
+
+// CF2 at one argument (false when it does not converge there), kept within the evaluation.
+bool SteedK(const C& mu, const C& z, KPair& out, SteedCancellation& cancellation)
+{
+    const SteedResult& result = keptSteed.Find(mu, z, [&] {
+        SteedResult one[1];
+        SteedKAt<double>(mu, {z}, one);
+        return one[0];
+    });
+    out = result.pair;
+    cancellation = result.cancellation;
+    return result.ok;
+}
+
+// CF2 at z and -z at once, kept for SteedK, where the connection formula is going to need K on
+// both sides; nothing when CF2 at z is already kept.
+void SteedKBothSides(const C& mu, const C& z)
+{
+    SteedResult opposite;
+    bool ran = false;
+    keptSteed.Find(mu, z, [&] {
+        SteedResult both[2];
+        SteedKAt<Lanes>(mu, {z, -z}, both);
+        opposite = both[1];
+        ran = true;
+        return both[0];
+    });
+    if (ran) keptSteed.Find(mu, -z, [&] { return opposite; });
+}
+
+// K_(mu+1)(z) / K_mu(z) alone from CF2: its continued fraction h, by the same steps as in
+// SteedKAttempt but without the sum that normalizes K_mu, converges in about a third of the steps
+// (K_(mu+1)/K_mu = (mu + z + 1/2 - (1/4 - mu^2) h) / z, Numerical Recipes, bessik). cancellation
+// receives the factor by which h's terms cancel. False when it does not converge.
+bool SteedRatio(const C& mu, const C& z, C& ratio, double& cancellation)
+{
+    const C a1 = 0.25 - mu * mu;
+    C a = -a1;
+    C b = 2.0 * (1.0 + z);
+    C d = Reciprocal(b);
+    C h = d;
+    C delh = d;
+    double moduli = Norm1(h);
+    for (int i = 2; i < kMaxSteedSteps; ++i) {
+        a -= 2.0 * (i - 1);
+        b += 2.0;
+        d = UnscaledReciprocal(b + Product(a, d));
+        delh = Product(Product(b, d) - 1.0, delh);
+        h += delh;
+        moduli += Norm1(delh);
+        if (Norm1(delh) < kFractionTolerance * Norm1(h)) {
+            cancellation = moduli / Norm1(h);
+            ratio = Divide(mu + z + 0.5 - a1 * h, z);
+            return std::isfinite(ratio.real()) && std::isfinite(ratio.imag());
+        }
+        if (!std::isfinite(moduli)) return false;
+    }
+    return false;
+}
+
+namespace {
+
+// --- I by the continued fraction and the Wronskian ----------------------------------------
+
+// I_(nu+1)(z) / I_nu(z) = 1 / (b_1 + 1 / (b_2 + ...)), b_k = 2(nu + k)/z (DLMF 10.33.1), by the
+// modified Lentz method. False when it does not converge.
+bool RatioCF1(const C& nu, const C& z, C& ratio)
+{
+    constexpr double kTiny = 1e-300;
+    const C twoOverZ = Reciprocal(z) * 2.0;
+    C f = kTiny;
+    C cc = f;
+    C dd = 0.0;
+    for (int k = 1; k < kMaxFractionSteps; ++k) {
+        const C b = (nu + double(k)) * twoOverZ;
+        dd = b + dd;
+        if (dd == 0.0) dd = kTiny;
+        dd = Reciprocal(dd);
+        cc = b + Reciprocal(cc);
+        if (cc == 0.0) cc = kTiny;
+        const C delta = cc * dd;
+        f *= delta;
+        if (Norm1(delta - 1.0) < kFractionTolerance) {
+            ratio = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// I_nu = 1 / (z (K_(nu+1) + r K_nu)) with r = I_(nu+1)/I_nu, and I'_nu = I_nu (r + nu/z)
+// (DLMF 10.28.2, 10.29.2). Re nu >= 0. size, when given, receives |z| (|K_(nu+1)| + |r K_nu|)
+// |I_nu|, the factor by which the denominator cancels.
+bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out, double* size)
+{
+    C r;
+    if (!RatioCF1(nu, z, r)) return false;
+    out.i = Reciprocal(z * (k.k1 + r * k.k));
+    out.di = out.i * (r + Divide(nu, z));
+    if (size) *size = std::abs(z) * (std::abs(k.k1) + std::abs(r * k.k)) * std::abs(out.i);
+    return true;
+}
+
+}  // namespace trelok::detail

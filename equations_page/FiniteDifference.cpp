@@ -167,7 +167,8 @@ FiniteDifferenceRun::FiniteDifferenceRun(const FiniteDifferenceInput& input, con
     coefficientFault_ = coefficients.fault;
 }
 
-FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cancel, unsigned threads)
+FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cancel, unsigned threads,
+                                                  RunProgress* progress)
 {
     FiniteDifferenceResult result;
     result.ActiveInitialFunction = state_.ActiveInitialFunction;
@@ -210,6 +211,7 @@ FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cance
     // half, or a cancel seen by the first thread) from the slots of that level's parity, which
     // neither rewrites before the other has read them.
     const int Nt = input_.Nt;
+    if (progress != nullptr) progress->total = static_cast<std::size_t>(Nt);
     const auto step = [&](int n, std::size_t begin, std::size_t end) {
         StepColumns(s, grid_.row(n), grid_.row(n - 1), grid_.row(n + 1), columns, begin, end);
     };
@@ -231,7 +233,11 @@ FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cance
             });
             verdict.fault[part] = !level.ok();
             grid_.Keep(n + 1, begin, end);
-            if (first) verdict.stop = cancel.load(std::memory_order_relaxed);
+            if (first) {
+                verdict.stop = cancel.load(std::memory_order_relaxed);
+                if (progress != nullptr)
+                    progress->done.store(static_cast<std::size_t>(n) + 1, std::memory_order_relaxed);
+            }
             if (parts > 1) barrier.ArriveAndWait();
             if (verdict.fault[0] || verdict.fault[1] || verdict.stop) return n;
         }

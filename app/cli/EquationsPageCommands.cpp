@@ -27,6 +27,9 @@ const char* const kFiniteDifferenceUsage =
 
 namespace {
 
+// The threads of a run, as the window's.
+constexpr unsigned kDefaultThreads = 2;
+
 // The index of `text` among `words` (the items of a list, in order), for the option `name`.
 template <std::size_t N>
 int Choice(const Arguments& arguments, std::string_view name, int fallback,
@@ -81,9 +84,6 @@ AnalyticViewInput AnalyticInputOf(const InitialConditions& c)
     return input;
 }
 
-// The runs of this page cannot tell how far they have come: the line shows the elapsed time.
-double UnknownFraction() { return -1; }
-
 }  // namespace
 
 int RunAnalytic(const std::vector<std::string>& args)
@@ -104,8 +104,9 @@ int RunAnalytic(const std::vector<std::string>& args)
 
     AnalyticViewResult result;
     {
-        const ProgressLine line(&UnknownFraction);
-        result = RunAnalyticView(input, conditions.state, StopFlag());
+        RunProgress progress;
+        const ProgressLine line(progress);
+        result = RunAnalyticView(input, conditions.state, StopFlag(), kDefaultThreads, &progress);
     }
     const int status = ReportRunFault(result.outcome, result.fault);
     if (status != 0) return status;  // a faulted or stopped run writes nothing
@@ -153,8 +154,9 @@ int RunFiniteDifference(const std::vector<std::string>& args)
     if (run.coefficientFault().empty()) std::fprintf(stderr, "K=%.17g\n", run.coefficients().K);
     FiniteDifferenceResult result;
     {
-        const ProgressLine line(&UnknownFraction);
-        result = run.Solve(StopFlag());
+        RunProgress progress;
+        const ProgressLine line(progress);
+        result = run.Solve(StopFlag(), kDefaultThreads, &progress);
     }
     const int status = ReportRunFault(result.outcome, result.fault);
     if (status != 0) return status;  // a faulted or stopped run writes nothing

@@ -64,13 +64,6 @@ int Save(const QImage& image, const std::string& fileName)
     return SaveOutputFile(fileName, [&](const QString& name) { SaveBmp24(image, name); });
 }
 
-// The part of a field run done, for the progress line.
-double FractionDone(const FieldRunProgress& progress)
-{
-    const std::size_t total = progress.total.load();
-    return total == 0 ? 0.0 : static_cast<double>(progress.done.load()) / static_cast<double>(total);
-}
-
 using CanvasSink = CanvasPassSink<CurvePictureSink, PixelPoint>;
 
 // Prints one row per filled slot of every set, in drawing order.
@@ -124,7 +117,7 @@ int RunFieldLines(const std::vector<std::string>& args)
         PrintingSink sink;
         FieldRunResult result;
         {
-            const ProgressLine line([&] { return FractionDone(progress); });
+            const ProgressLine line(progress);
             result = RunCurvePicture(input, sink, StopFlag(), progress);
         }
         ReportTime(timer);
@@ -133,7 +126,7 @@ int RunFieldLines(const std::vector<std::string>& args)
     QImage image(input.width, input.height, QImage::Format_RGB32);
     FieldRunResult result;
     {
-        const ProgressLine line([&] { return FractionDone(progress); });
+        const ProgressLine line(progress);
         PictureCanvas canvas(image);
         canvas.FillWhite();
         CanvasSink sink(canvas);
@@ -166,7 +159,7 @@ int RunFieldMap(const std::vector<std::string>& args)
     timer.start();
     FieldRunResult result;
     {
-        const ProgressLine line([&] { return FractionDone(progress); });
+        const ProgressLine line(progress);
         result = RunFieldMap(input, map, StopFlag(), progress);
     }
     std::fprintf(stderr, "max=%.17g\n", map.max);

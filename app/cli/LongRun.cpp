@@ -87,6 +87,16 @@ void ProgressLine::EraseLocked()
     drawn_ = false;
 }
 
+ProgressLine::ProgressLine(const RunProgress& progress)
+    : ProgressLine([&progress] {
+          const std::size_t total = progress.total.load(std::memory_order_relaxed);
+          return total == 0 ? 0.0
+                            : static_cast<double>(progress.done.load(std::memory_order_relaxed)) /
+                                  static_cast<double>(total);
+      })
+{
+}
+
 ProgressLine::~ProgressLine()
 {
     if (!thread_.joinable()) return;

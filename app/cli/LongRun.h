@@ -2,6 +2,7 @@
 // Long runs of trelok-cli: the stop flag every run is given as its cancel flag (set by Ctrl+C and
 // by a failed write to standard output), and the progress line on standard error.
 #include "app/cli/ExitStatus.h"
+#include "runs/PageRun.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,8 @@ public:
     // cannot tell (the line then shows the elapsed time alone). It is called from the line's
     // thread, so it reads atomics.
     explicit ProgressLine(std::function<double()> fraction);
+    // The line of a run that counts its units of work (done of total).
+    explicit ProgressLine(const RunProgress& progress);
     ~ProgressLine();
 
     ProgressLine(const ProgressLine&) = delete;

@@ -155,6 +155,7 @@ TEST(CliLongRuns, CtrlCCancelsWithTheProgressLineErasedAndNoFile)
         {"fieldlines", "--n", "10000", "--m", "100", "--out", file},
         {"fieldlines", "--n", "10000", "--m", "100", "--points"},
         {"analytic", "--subintervals", "10000", "--points", "10000", "--wmf", file},
+        {"fd", "--nt", "100000", "--nx", "10000", "--a", "1e6", "--wmf", file},
     };
     for (const auto& args : longRuns) {
         CliSetup setup;
@@ -164,6 +165,7 @@ TEST(CliLongRuns, CtrlCCancelsWithTheProgressLineErasedAndNoFile)
         const CliRun run = RunCli(args, setup);
         EXPECT_EQ(run.status, 130) << Words(args) << ": " << run.err;
         EXPECT_FALSE(Exists(file)) << Words(args);
+        EXPECT_NE(run.err.find("%  elapsed 0:"), std::string::npos) << Words(args) << ": " << run.err;
         // The line is erased after its last update.
         const std::size_t last = run.err.rfind("elapsed");
         ASSERT_NE(last, std::string::npos) << Words(args);

@@ -81,7 +81,7 @@ double WaveValue(const AnalyticSetup& setup, double x, double t, int curve, int 
 }
 
 AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const EquationsPageState& state,
-                                   const std::atomic<bool>& cancel, unsigned threads)
+                                   const std::atomic<bool>& cancel, unsigned threads, RunProgress* progress)
 {
     AnalyticViewResult result;
     result.ActiveInitialFunction = state.ActiveInitialFunction;
@@ -166,8 +166,12 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
     std::vector<double> values(points.size());
     // Up to two threads; the points evaluated are those before the first fault whatever the timing.
     ThreadPool pool(std::min(threads, 2u));
-    const BlockEvaluation evaluation =
-        EvaluateBlock(points.size(), pool, cancel, [&](std::size_t i, BlockFault& fault) {
+    if (progress != nullptr) progress->total = points.size();
+    BlockChunking chunking;
+    chunking.done = progress != nullptr ? &progress->done : nullptr;
+    const BlockEvaluation evaluation = EvaluateBlock(
+        points.size(), pool, cancel,
+        [&](std::size_t i, BlockFault& fault) {
             const Point& p = points[i];
             const double label = labels[static_cast<std::size_t>(p.curve)];
             const double x = result.againstTime ? label : p.abscissa;
@@ -179,7 +183,8 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
             if (value.ok()) return true;
             fault.message = value.fault;
             return false;
-        });
+        },
+        chunking);
     // Only a cancel stops the walk short of its end without a fault.
     const bool faulted = evaluation.fault.sample != kNoFault;
     if (!faulted && evaluation.evaluated < points.size()) {

@@ -81,9 +81,11 @@ struct AnalyticViewResult {
 // each walk advanced by repeated addition while it stays ≤ 0.1 (conduction against time from dt,
 // wave against time from 0, against position from −0.1). Each point is checked for
 // floating-point faults; the first stops the run with the points before it. `threads` evaluate
-// the points (up to 2 are used); the result does not depend on it.
+// the points (up to 2 are used); the result does not depend on it. `progress`, when given,
+// counts the points evaluated.
 AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const EquationsPageState& state,
-                                   const std::atomic<bool>& cancel, unsigned threads = 2);
+                                   const std::atomic<bool>& cancel, unsigned threads = 2,
+                                   RunProgress* progress = nullptr);
 
 // The fixed values of the view: its ranges, the factor that fixes the vertical axis at the
 // running extremes and the step of the spreading factor.

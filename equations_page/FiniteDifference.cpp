@@ -59,14 +59,10 @@ private:
 };
 
 // Columns [begin, end) of level n + 1 from levels n and n − 1; the end points take the missing
-// neighbour as 0. Built also for AVX2, chosen at run time where the processor has it: the loop's
-// divisions then take four columns at a time instead of two. The values are the same to the bit
-// (IEEE division and multiplication round each element alike, and the target's options keep the
-// compiler from fusing multiplications and additions).
-__attribute__((target_clones("avx2", "default"))) void StepColumns(const SchemeCoefficients& s,
-                                                                   const double* now, const double* before,
-                                                                   double* next, std::size_t columns,
-                                                                   std::size_t begin, std::size_t end)
+// neighbour as 0. Compiled twice, inlined into each of the two builds below.
+[[gnu::always_inline]] inline void StepColumnsBody(const SchemeCoefficients& s, const double* now,
+                                                   const double* before, double* next, std::size_t columns,
+                                                   std::size_t begin, std::size_t end)
 {
     const std::size_t last = columns - 1;
     std::size_t i = begin;
@@ -85,6 +81,32 @@ __attribute__((target_clones("avx2", "default"))) void StepColumns(const SchemeC
     const std::size_t inner = std::min(end, last);
     for (; i < inner; ++i) out[i] = SchemeUpdate(local, right[i], left[i], here[i], previous[i]);
     if (i == last && i < end) next[last] = SchemeUpdate(s, 0.0, now[last - 1], now[last], before[last]);
+}
+
+// The loop for AVX2, whose divisions take four columns at a time instead of two. The values are
+// the same to the bit (IEEE division and multiplication round each element alike, and the
+// target's options keep the compiler from fusing multiplications and additions).
+[[gnu::target("avx2")]] void StepColumnsAvx2(const SchemeCoefficients& s, const double* now,
+                                             const double* before, double* next, std::size_t columns,
+                                             std::size_t begin, std::size_t end)
+{
+    StepColumnsBody(s, now, before, next, columns, begin, end);
+}
+
+void StepColumnsPortable(const SchemeCoefficients& s, const double* now, const double* before, double* next,
+                         std::size_t columns, std::size_t begin, std::size_t end)
+{
+    StepColumnsBody(s, now, before, next, columns, begin, end);
+}
+
+// The build for this processor, asked once at run time. An ordinary check rather than an
+// indirect function resolved by the loader: that resolver runs before the sanitizers' runtimes
+// are ready.
+void StepColumns(const SchemeCoefficients& s, const double* now, const double* before, double* next,
+                 std::size_t columns, std::size_t begin, std::size_t end)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    (avx2 ? StepColumnsAvx2 : StepColumnsPortable)(s, now, before, next, columns, begin, end);
 }
 
 }  // namespace
@@ -145,7 +167,8 @@ FiniteDifferenceRun::FiniteDifferenceRun(const FiniteDifferenceInput& input, con
     coefficientFault_ = coefficients.fault;
 }
 
-FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cancel, unsigned threads)
+FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cancel, unsigned threads,
+                                                  RunProgress* progress)
 {
     FiniteDifferenceResult result;
     result.ActiveInitialFunction = state_.ActiveInitialFunction;
@@ -188,6 +211,7 @@ FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cance
     // half, or a cancel seen by the first thread) from the slots of that level's parity, which
     // neither rewrites before the other has read them.
     const int Nt = input_.Nt;
+    if (progress != nullptr) progress->total = static_cast<std::size_t>(Nt);
     const auto step = [&](int n, std::size_t begin, std::size_t end) {
         StepColumns(s, grid_.row(n), grid_.row(n - 1), grid_.row(n + 1), columns, begin, end);
     };
@@ -209,7 +233,11 @@ FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cance
             });
             verdict.fault[part] = !level.ok();
             grid_.Keep(n + 1, begin, end);
-            if (first) verdict.stop = cancel.load(std::memory_order_relaxed);
+            if (first) {
+                verdict.stop = cancel.load(std::memory_order_relaxed);
+                if (progress != nullptr)
+                    progress->done.store(static_cast<std::size_t>(n) + 1, std::memory_order_relaxed);
+            }
             if (parts > 1) barrier.ArriveAndWait();
             if (verdict.fault[0] || verdict.fault[1] || verdict.stop) return n;
         }

@@ -95,7 +95,9 @@ public:
     // to `threads` threads (2 at the most; the values do not depend on it). Each level is checked
     // for floating-point faults; the first stops the run (an unstable scheme, K > 0, ends in
     // "Floating point overflow"). Call once.
-    FiniteDifferenceResult Solve(const std::atomic<bool>& cancel, unsigned threads = 2);
+    // `progress`, when given, counts the time levels computed (of Nt; the first two are given).
+    FiniteDifferenceResult Solve(const std::atomic<bool>& cancel, unsigned threads = 2,
+                                 RunProgress* progress = nullptr);
 
 private:
     FiniteDifferenceInput input_;

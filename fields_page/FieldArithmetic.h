@@ -1,7 +1,8 @@
 #pragma once
 // How the field pictures compute: arithmetic is formed in extended precision and rounded to
 // double where a value is stored; the elementary functions are the standard library's on doubles.
-// The constants are written as the original program writes them.
+// The constants are the doubles nearest to pi, pi/2 and 2 pi, written with the shortest digits
+// that round to them.
 
 namespace trelok::fields {
 

@@ -14,13 +14,9 @@ struct FieldRunOptions {
     unsigned threads = 2;
 };
 
-// How far a run has come, for a progress control polled from another thread: `total` is set
-// once when the run starts (before any unit of work is done), `done` counts the units of work
-// finished (root searches of the field lines, points of a test curve, rows of a map).
-struct FieldRunProgress {
-    std::atomic<std::size_t> done{0};
-    std::atomic<std::size_t> total{0};
-};
+// How far a run has come (runs/PageRun.h); the units are the root searches of the field lines,
+// the points of a test curve, the rows of a map.
+using FieldRunProgress = RunProgress;
 
 // A field run ends as every page's run does.
 using FieldRunOutcome = PageRunOutcome;

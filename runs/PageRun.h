@@ -1,5 +1,6 @@
 #pragma once
 // How a page's long computation is carried out (threads, block size) and how it ended.
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -11,6 +12,14 @@ struct PageRunOptions {
     // Samples per delivered block: large enough that delivery and progress happen a few times a
     // second at most, small enough that a run never holds more than a couple of blocks.
     std::size_t blockSize = 65536;
+};
+
+// How far a run has come, for a progress display polled from another thread: `total` is set
+// once when the run starts (before any unit of work is done), `done` counts the units of work
+// finished (samples, rows, time levels; each run says which).
+struct RunProgress {
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::size_t> total{0};
 };
 
 enum class PageRunOutcome { Completed, Cancelled, Fault };

@@ -1,5 +1,6 @@
 #include "app/chart/ChartView.h"
 
+#include "app/files/FileWriter.h"
 #include "app/files/SaveFileDialog.h"
 
 #include "app/text/NumberText.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -353,7 +353,7 @@ void ChartView::saveToMetafile(const QString& fileName)
         painter.setMode(QCPPainter::pmVectorized);
         plot_->toPainter(&painter, size.width(), size.height());
     }
-    if (!device.saveToFile(fileName)) throw FileCreateError(fileName);
+    WriteWholeFile(fileName, device.toByteArray());
 }
 
 QImage ChartView::picture(double scale)
@@ -418,14 +418,12 @@ void ChartView::copyPicture() { QGuiApplication::clipboard()->setImage(picture()
 // its points as "x,y" rows; blocks apart by an empty line.
 void ChartView::exportCsv(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileCreateError(fileName);
+    FileWriter file(fileName);
     constexpr std::size_t kChunk = 1 << 20;
     std::string text;
     text.reserve(kChunk + 256);
     const auto flush = [&] {
-        if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-            throw FileCreateError(fileName);
+        file.write(text);
         text.clear();
     };
     bool first = true;
@@ -452,6 +450,7 @@ void ChartView::exportCsv(const QString& fileName)
         }
     }
     flush();
+    file.commit();
 }
 
 void ChartView::askAndSave(const QString& caption, const QString& suffix,

@@ -2,6 +2,8 @@
 
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliChart.h"
+#include "app/cli/LongRun.h"
+#include "app/cli/StandardOutput.h"
 #include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
@@ -24,6 +26,9 @@ const char* const kZerosUsage = "usage: trelok-cli zeros [--derivative] [--order
 
 namespace {
 
+// The longest zero scan: 2^53 steps.
+constexpr double kMaxZeroScanSteps = 9007199254740992.0;
+
 std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std::string& usage)
 {
     std::array<bool, kPlotOrderCount> orders{};
@@ -37,9 +42,35 @@ std::array<bool, kPlotOrderCount> ParseOrders(const std::string& text, const std
     return orders;
 }
 
+// How far a walk from `start` to `end` has come, for the progress line: the last x delivered.
+class WalkProgress {
+public:
+    WalkProgress(double start, double end)
+        : start_(start),
+          end_(end)
+    {
+    }
+    void Reached(double x) { last_.store(x, std::memory_order_relaxed); }
+    double Fraction() const
+    {
+        const double span = end_ - start_;
+        if (!(span > 0)) return -1;
+        return std::clamp((last_.load(std::memory_order_relaxed) - start_) / span, 0.0, 1.0);
+    }
+
+private:
+    double start_, end_;
+    std::atomic<double> last_;
+};
+
 // Keeps the plot's points per order, in sample order.
 class CollectingPlotSink : public FamilyPlotSink {
 public:
+    explicit CollectingPlotSink(WalkProgress& progress)
+        : progress_(progress)
+    {
+    }
+    void Progress(double x) override { progress_.Reached(x); }
     void AddPoints(int order, std::vector<double> x, std::vector<double> y) override
     {
         auto& series = series_[static_cast<std::size_t>(order)];
@@ -53,10 +84,11 @@ public:
 
 private:
     std::array<Series, kPlotOrderCount> series_;
+    WalkProgress& progress_;
 };
 
 // The chart as the page draws it, rendered without a display.
-bool WriteBesselChart(const CollectingPlotSink& points, const std::string& fileName)
+int WriteBesselChart(const CollectingPlotSink& points, const std::string& fileName)
 {
     return SaveChartAsMetafile(fileName, kBesselChartWidth, kBesselChartHeight, [&](ChartView& chart) {
         SetUpBesselChart(chart);
@@ -77,8 +109,6 @@ double RealOrder(const std::string& text, const std::string& usage)
                          usage);
     return order.re;
 }
-
-void PrintNumber(double value) { std::printf("%.17g", value); }
 
 }  // namespace
 
@@ -104,32 +134,36 @@ int RunBessel(const std::vector<std::string>& args)
     input.threshold = arguments.Number("--threshold", input.threshold);
     input.method = arguments.Method();
 
-    CollectingPlotSink sink;
-    const std::atomic<bool> never{false};
-    const PageRunResult result = RunFamilyPlot(input, sink, never);
+    WalkProgress progress(input.start, input.end);
+    CollectingPlotSink sink(progress);
+    PageRunResult result;
+    {
+        const ProgressLine line([&] { return progress.Fraction(); });
+        result = RunFamilyPlot(input, sink, StopFlag());
+    }
 
     std::vector<int> orders;
     for (int n = 0; n < kPlotOrderCount; ++n)
         if (input.orders[static_cast<std::size_t>(n)]) orders.push_back(n);
-    std::printf("x");
-    for (int n : orders) std::printf(",n%d", n);
-    std::printf("\n");
+    StandardOutput& out = Out();
+    out.Put('x');
+    for (int n : orders) out.Printf(",n%d", n);
+    out.EndLine();
     // Rows whose every column was computed; a fault may leave the last sample incomplete.
     std::size_t rows = orders.empty() ? 0 : sink.series(orders.front()).x.size();
     for (int n : orders) rows = std::min(rows, sink.series(n).x.size());
     for (std::size_t row = 0; row < rows; ++row) {
-        PrintNumber(sink.series(orders.front()).x[row]);
+        out.Number(sink.series(orders.front()).x[row]);
         for (int n : orders) {
-            std::printf(",");
-            PrintNumber(sink.series(n).y[row]);
+            out.Put(',');
+            out.Number(sink.series(n).y[row]);
         }
-        std::printf("\n");
+        out.EndLine();
     }
-    std::fflush(stdout);
 
+    // A faulted or stopped run writes no chart.
     const int status = ReportRunFault(result.outcome, result.fault);
-    if (const auto wmf = arguments.Optional("--wmf"))
-        if (!WriteBesselChart(sink, *wmf)) return kRunFailedExitStatus;
+    if (const auto wmf = arguments.Optional("--wmf"); wmf && status == 0) return WriteBesselChart(sink, *wmf);
     return status;
 }
 
@@ -146,6 +180,10 @@ int RunZeros(const std::vector<std::string>& args)
     input.start = arguments.Number("--from", input.start);
     input.end = arguments.Number("--to", input.end);
     input.count = arguments.Number("--steps", input.count);
+    // Beyond 2^53 the step count is no longer a whole number of doubles: refused up front, as a
+    // run of that length could not end in any reasonable time either.
+    if (input.count > kMaxZeroScanSteps)
+        throw UsageError("--steps can be at most 2^53 = 9007199254740992", kZerosUsage);
     input.threshold = arguments.Number("--threshold", input.threshold);
     input.method = arguments.Method();
     input.refine = arguments.Has("--refine");
@@ -155,29 +193,48 @@ int RunZeros(const std::vector<std::string>& args)
     QLocale::setDefault(QLocale::c());
     class PrintingSink : public ZeroScanSink {
     public:
+        explicit PrintingSink(WalkProgress& progress)
+            : progress_(progress)
+        {
+        }
         void AddPoints(std::vector<double>, std::vector<double>) override { }
+        void Progress(double x) override { progress_.Reached(x); }
         void AddZero(const ZeroBracket& zero) override
         {
             if (zero.refined) {
-                if (zero.refined->outcome == ZeroOutcome::Zero)
-                    std::printf("%.17g\n", zero.refined->x);
-                else if (zero.refined->outcome == ZeroOutcome::OutOfRange)
+                if (zero.refined->outcome == ZeroOutcome::Zero) {
+                    Out().Number(zero.refined->x);
+                    Out().EndLine();
+                } else if (zero.refined->outcome == ZeroOutcome::OutOfRange) {
+                    ProgressLine::Erase();
                     std::fprintf(stderr,
                                  "trelok-cli: cannot refine the zero between %.17g and %.17g: the order is "
                                  "beyond the refinement's range (|order| <= %g)\n",
                                  static_cast<double>(zero.below), zero.above, kMaxRefinedOrder);
-                else
+                } else {
+                    ProgressLine::Erase();
                     std::fprintf(stderr, "trelok-cli: no zero (a jump) between %.17g and %.17g\n",
                                  static_cast<double>(zero.below), zero.above);
+                }
                 return;
             }
             const auto format = [](long double value) { return FloatToStr(value).toStdString(); };
-            for (const std::string& line : ZeroBracketLines(zero, format)) std::printf("%s\n", line.c_str());
+            for (const std::string& line : ZeroBracketLines(zero, format)) {
+                Out().Write(line);
+                Out().EndLine();
+            }
         }
-    } sink;
-    const std::atomic<bool> never{false};
-    const PageRunResult result = RunZeroScan(input, sink, never);
-    std::fflush(stdout);
+
+    private:
+        WalkProgress& progress_;
+    };
+    WalkProgress progress(input.start, input.end);
+    PrintingSink sink(progress);
+    PageRunResult result;
+    {
+        const ProgressLine line([&] { return progress.Fraction(); });
+        result = RunZeroScan(input, sink, StopFlag());
+    }
     return ReportRunFault(result.outcome, result.fault);
 }
 

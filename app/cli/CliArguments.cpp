@@ -1,5 +1,6 @@
 #include "app/cli/CliArguments.h"
 
+#include "app/cli/LongRun.h"
 #include "app/text/NumberText.h"
 
 #include <QString>
@@ -129,6 +130,8 @@ BesselMethod Arguments::Method() const
 
 int ReportRunFault(PageRunOutcome outcome, const std::string& fault)
 {
+    if (outcome == PageRunOutcome::Cancelled)
+        return Interrupted() ? kInterruptedExitStatus : kRunFailedExitStatus;
     if (outcome != PageRunOutcome::Fault) return 0;
     std::fprintf(stderr, "trelok-cli: %s\n", fault.c_str());
     return kRunFailedExitStatus;

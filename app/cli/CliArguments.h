@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cli/ExitStatus.h"
 #include "core/Complex.h"
 #include "core/bessel/BesselAccurate.h"
 #include "runs/PageRun.h"
@@ -28,13 +29,11 @@ private:
     std::string usage_;
 };
 
-// Exit status for bad arguments.
-inline constexpr int kUsageExitStatus = 2;
-
-// Exit status of a run stopped by a floating-point fault, or of a file that cannot be written.
-inline constexpr int kRunFailedExitStatus = 1;
-
-// A run's fault, if it had one: its message on standard error and kRunFailedExitStatus; else 0.
+// How a run ended, as the command's status: a fault prints its message on standard error and
+// gives kRunFailedExitStatus; a run cancelled by Ctrl+C gives kInterruptedExitStatus
+// (LongRun.h), one stopped by a failed write to standard output kRunFailedExitStatus (its
+// message comes at the end); a completed run 0. A command writes its output files only when
+// this is 0.
 int ReportRunFault(PageRunOutcome outcome, const std::string& fault);
 
 // A number as the window's number fields read it (StrToFloat): a decimal point or a decimal

@@ -2,6 +2,8 @@
 
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliChart.h"
+#include "app/cli/LongRun.h"
+#include "app/cli/StandardOutput.h"
 #include "equations_page/AnalyticView.h"
 #include "equations_page/FiniteDifference.h"
 #include "equations_page/window/EquationsChart.h"
@@ -24,6 +26,9 @@ const char* const kFiniteDifferenceUsage =
     "[--initial unit|trapezoid|cosine] [--velocity unit|trapezoid|cosine] [--slope S] [--wmf FILE]";
 
 namespace {
+
+// The threads of a run, as the window's.
+constexpr unsigned kDefaultThreads = 2;
 
 // The index of `text` among `words` (the items of a list, in order), for the option `name`.
 template <std::size_t N>
@@ -79,8 +84,6 @@ AnalyticViewInput AnalyticInputOf(const InitialConditions& c)
     return input;
 }
 
-void PrintNumber(double value) { std::printf("%.17g", value); }
-
 }  // namespace
 
 int RunAnalytic(const std::vector<std::string>& args)
@@ -99,35 +102,36 @@ int RunAnalytic(const std::vector<std::string>& args)
     input.points = arguments.WholeNumber("--points", input.points, 1, 10000);
     input.spread = arguments.Has("--spread");
 
-    const std::atomic<bool> never{false};
-    const AnalyticViewResult result = RunAnalyticView(input, conditions.state, never);
-    const int status = ReportRunFault(result.outcome, result.fault);
-    if (status == 0) {
-        std::printf("%s,curve0,curve1,curve2,curve3,curve4\n", result.againstTime ? "t" : "x");
-        // Every curve walks the same abscissae.
-        const std::vector<double>& abscissae = result.curves[0].x;
-        for (std::size_t row = 0; row < abscissae.size(); ++row) {
-            PrintNumber(abscissae[row]);
-            for (const AnalyticCurve& curve : result.curves) {
-                std::printf(",");
-                PrintNumber(curve.y[row]);
-            }
-            std::printf("\n");
-        }
-        std::fflush(stdout);
-        std::fprintf(stderr, "max=%.17g min=%.17g\n", result.vmax, result.vmin);
+    AnalyticViewResult result;
+    {
+        RunProgress progress;
+        const ProgressLine line(progress);
+        result = RunAnalyticView(input, conditions.state, StopFlag(), kDefaultThreads, &progress);
     }
+    const int status = ReportRunFault(result.outcome, result.fault);
+    if (status != 0) return status;  // a faulted or stopped run writes nothing
+    StandardOutput& out = Out();
+    out.Printf("%s,curve0,curve1,curve2,curve3,curve4\n", result.againstTime ? "t" : "x");
+    // Every curve walks the same abscissae.
+    const std::vector<double>& abscissae = result.curves[0].x;
+    for (std::size_t row = 0; row < abscissae.size(); ++row) {
+        out.Number(abscissae[row]);
+        for (const AnalyticCurve& curve : result.curves) {
+            out.Put(',');
+            out.Number(curve.y[row]);
+        }
+        out.EndLine();
+    }
+    std::fprintf(stderr, "max=%.17g min=%.17g\n", result.vmax, result.vmin);
 
     if (const auto wmf = arguments.Optional("--wmf")) {
-        const bool saved =
-            SaveChartAsMetafile(*wmf, kEquationsChartWidth, kEquationsChartHeight, [&](ChartView& chart) {
-                SetUpEquationsChart(chart);
-                BeginAnalyticView(chart);
-                ShowAnalyticView(chart, result, kDefaultCurveChecks);
-            });
-        if (!saved) return kRunFailedExitStatus;
+        return SaveChartAsMetafile(*wmf, kEquationsChartWidth, kEquationsChartHeight, [&](ChartView& chart) {
+            SetUpEquationsChart(chart);
+            BeginAnalyticView(chart);
+            ShowAnalyticView(chart, result, kDefaultCurveChecks);
+        });
     }
-    return status;
+    return 0;
 }
 
 int RunFiniteDifference(const std::vector<std::string>& args)
@@ -148,38 +152,40 @@ int RunFiniteDifference(const std::vector<std::string>& args)
 
     FiniteDifferenceRun run(input, conditions.state);
     if (run.coefficientFault().empty()) std::fprintf(stderr, "K=%.17g\n", run.coefficients().K);
-    const std::atomic<bool> never{false};
-    const FiniteDifferenceResult result = run.Solve(never);
+    FiniteDifferenceResult result;
+    {
+        RunProgress progress;
+        const ProgressLine line(progress);
+        result = run.Solve(StopFlag(), kDefaultThreads, &progress);
+    }
     const int status = ReportRunFault(result.outcome, result.fault);
-    if (status == 0) {
-        std::printf("x,level0,level1,level2,level3,level4\n");
-        for (std::size_t i = 0; i < result.GridPositions.size(); ++i) {
-            PrintNumber(result.GridPositions[i]);
-            for (const auto& level : result.levels) {
-                std::printf(",");
-                PrintNumber(level[i]);
-            }
-            std::printf("\n");
+    if (status != 0) return status;  // a faulted or stopped run writes nothing
+    StandardOutput& out = Out();
+    out.Write("x,level0,level1,level2,level3,level4\n");
+    for (std::size_t i = 0; i < result.GridPositions.size(); ++i) {
+        out.Number(result.GridPositions[i]);
+        for (const auto& level : result.levels) {
+            out.Put(',');
+            out.Number(level[i]);
         }
-        std::fflush(stdout);
+        out.EndLine();
     }
 
     if (const auto wmf = arguments.Optional("--wmf")) {
         // The chart as the window shows it after start-up, whose analytic view fixed the axis,
         // the title and the foot, and a click on the button of the numerical solution.
         const AnalyticViewResult startUp =
-            RunAnalyticView(AnalyticInputOf(conditions), conditions.state, never);
-        const bool saved =
-            SaveChartAsMetafile(*wmf, kEquationsChartWidth, kEquationsChartHeight, [&](ChartView& chart) {
-                SetUpEquationsChart(chart);
-                BeginAnalyticView(chart);
-                ShowAnalyticView(chart, startUp, kDefaultCurveChecks);
-                ClearEquationsChart(chart);
-                ShowFiniteDifference(chart, result, kDefaultCurveChecks, false);
-            });
-        if (!saved) return kRunFailedExitStatus;
+            RunAnalyticView(AnalyticInputOf(conditions), conditions.state, StopFlag());
+        if (const int startUpStatus = ReportRunFault(startUp.outcome, startUp.fault)) return startUpStatus;
+        return SaveChartAsMetafile(*wmf, kEquationsChartWidth, kEquationsChartHeight, [&](ChartView& chart) {
+            SetUpEquationsChart(chart);
+            BeginAnalyticView(chart);
+            ShowAnalyticView(chart, startUp, kDefaultCurveChecks);
+            ClearEquationsChart(chart);
+            ShowFiniteDifference(chart, result, kDefaultCurveChecks, false);
+        });
     }
-    return status;
+    return 0;
 }
 
 }  // namespace trelok::cli

@@ -1,5 +1,8 @@
 #include "app/cli/EvalBatch.h"
 
+#include "app/cli/LongRun.h"
+#include "app/cli/StandardOutput.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -65,7 +68,8 @@ public:
     bool Finish()
     {
         Write();
-        return std::fflush(stdout) == 0 && !writeFailed_;
+        Out().Flush();
+        return Out().error() == 0;
     }
     std::size_t failed() const { return failed_; }
 
@@ -74,17 +78,15 @@ private:
     {
         if (text_.size() >= kBlockSize) Write();
     }
+    // Through the checked standard output, which hands a block this large to the system at once.
     void Write()
     {
-        if (!writeFailed_ && !text_.empty() &&
-            std::fwrite(text_.data(), 1, text_.size(), stdout) != text_.size())
-            writeFailed_ = true;
+        Out().Write(text_);
         text_.clear();
     }
 
     std::string text_;
     std::size_t failed_ = 0;
-    bool writeFailed_ = false;
 };
 
 // One line of the input: a point's value, an error, or nothing for a blank or comment line.
@@ -160,7 +162,8 @@ int RunEvalBatch(const BatchFunction& function, int input)
     std::size_t points = 0;
     bool skipping = false;  // within an overlong line, already reported, up to its end
     bool readFailed = false;
-    for (bool atEnd = false; !atEnd;) {
+    // Ctrl+C or standard output that cannot be written ends the reading.
+    for (bool atEnd = false; !atEnd && !StopFlag().load();) {
         const long got = ReadSome(input, buffer.data() + held, buffer.size() - held);
         if (got < 0) readFailed = true;
         atEnd = got <= 0;
@@ -197,7 +200,7 @@ int RunEvalBatch(const BatchFunction& function, int input)
     const bool written = output.Finish();
     if (readFailed)
         std::fprintf(stderr, "trelok-cli: cannot read standard input: %s\n", std::strerror(errno));
-    if (!written) std::fprintf(stderr, "trelok-cli: cannot write standard output\n");
+    // A failed write is said once, with its reason, when the program ends (StandardOutput.h).
     if (output.failed() > 0)
         std::fprintf(stderr, "trelok-cli: %zu of %zu points failed\n", output.failed(), points);
     return readFailed || !written || output.failed() > 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include "app/cli/CliArguments.h"
 #include "app/cli/EvalBatch.h"
+#include "app/cli/StandardOutput.h"
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
 #include "core/GammaAccurate.h"
@@ -142,7 +143,7 @@ int ReportValue(const PointValue& value)
     if (value.printable) {
         std::string line;
         AppendValueLine(line, value.value);
-        std::fputs(line.c_str(), stdout);
+        Out().Write(line);
     }
     if (value.problem.empty()) return 0;
     std::fprintf(stderr, "trelok-cli: %s\n", value.problem.c_str());

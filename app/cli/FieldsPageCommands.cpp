@@ -2,6 +2,9 @@
 
 #include "app/chart/ChartView.h"
 #include "app/cli/CliArguments.h"
+#include "app/cli/CliChart.h"
+#include "app/cli/LongRun.h"
+#include "app/cli/StandardOutput.h"
 #include "app/picture/BmpFile.h"
 #include "app/picture/PictureCanvas.h"
 #include "fields_page/lines/FieldLines.h"
@@ -56,15 +59,9 @@ void ReportTime(const QElapsedTimer& timer)
     std::fprintf(stderr, "time=%.3f s\n", static_cast<double>(timer.nsecsElapsed()) * 1e-9);
 }
 
-bool Save(const QImage& image, const std::string& fileName)
+int Save(const QImage& image, const std::string& fileName)
 {
-    try {
-        SaveBmp24(image, QString::fromStdString(fileName));
-    } catch (const FileCreateError& error) {
-        std::fprintf(stderr, "trelok-cli: %s\n", error.what());
-        return false;
-    }
-    return true;
+    return SaveOutputFile(fileName, [&](const QString& name) { SaveBmp24(image, name); });
 }
 
 using CanvasSink = CanvasPassSink<CurvePictureSink, PixelPoint>;
@@ -75,13 +72,19 @@ public:
     void SetComputed(const CurveSetLabel& set, const CurvePointStore& store,
                      std::span<const std::uint32_t> filled) override
     {
+        StandardOutput& out = Out();
         for (const std::uint32_t slot : filled) {
             const CurvePoint& point = store[slot];
             if (set.family != 0)
-                std::printf("%c,%d", set.family, set.level);
+                out.Printf("%c,%d", set.family, set.level);
             else
-                std::printf(",");
-            std::printf(",%u,%.17g,%.17g,%d,%d\n", slot, point.theta, point.r, point.x, point.y);
+                out.Put(',');
+            out.Printf(",%u,", slot);
+            out.Number(point.theta);
+            out.Put(',');
+            out.Number(point.r);
+            out.Printf(",%d,%d", point.x, point.y);
+            out.EndLine();
         }
     }
     void DrawSegments(std::span<const PixelPoint>, bool) override { }
@@ -106,29 +109,32 @@ int RunFieldLines(const std::vector<std::string>& args)
     if (out.has_value() == arguments.Has("--points"))
         throw UsageError("give either --out FILE or --points", kFieldLinesUsage);
 
-    const std::atomic<bool> never{false};
     FieldRunProgress progress;
     QElapsedTimer timer;
     timer.start();
     if (!out) {
-        std::printf("family,level,slot,theta,r,X,Y\n");
+        Out().Write("family,level,slot,theta,r,X,Y\n");
         PrintingSink sink;
-        const FieldRunResult result = RunCurvePicture(input, sink, never, progress);
-        std::fflush(stdout);
+        FieldRunResult result;
+        {
+            const ProgressLine line(progress);
+            result = RunCurvePicture(input, sink, StopFlag(), progress);
+        }
         ReportTime(timer);
         return ReportRunFault(result.outcome, result.fault);
     }
     QImage image(input.width, input.height, QImage::Format_RGB32);
     FieldRunResult result;
     {
+        const ProgressLine line(progress);
         PictureCanvas canvas(image);
         canvas.FillWhite();
         CanvasSink sink(canvas);
-        result = RunCurvePicture(input, sink, never, progress);
+        result = RunCurvePicture(input, sink, StopFlag(), progress);
     }
     ReportTime(timer);
     if (const int status = ReportRunFault(result.outcome, result.fault)) return status;
-    return Save(image, *out) ? 0 : kRunFailedExitStatus;
+    return Save(image, *out);
 }
 
 int RunFieldMap(const std::vector<std::string>& args)
@@ -147,17 +153,20 @@ int RunFieldMap(const std::vector<std::string>& args)
     input.threshold = arguments.Number("--threshold", input.threshold);
     const std::string& out = arguments.Required("--out");
 
-    const std::atomic<bool> never{false};
     FieldRunProgress progress;
     FieldMap map;
     QElapsedTimer timer;
     timer.start();
-    const FieldRunResult result = RunFieldMap(input, map, never, progress);
+    FieldRunResult result;
+    {
+        const ProgressLine line(progress);
+        result = RunFieldMap(input, map, StopFlag(), progress);
+    }
     std::fprintf(stderr, "max=%.17g\n", map.max);
     ReportTime(timer);
     if (const int status = ReportRunFault(result.outcome, result.fault)) return status;
     const QImage image(map.pixels.data(), map.width, map.height, 3 * map.width, QImage::Format_BGR888);
-    return Save(image, out) ? 0 : kRunFailedExitStatus;
+    return Save(image, out);
 }
 
 }  // namespace trelok::cli

@@ -1,7 +1,11 @@
 // trelok-cli: the computations of Trelok for scripts. One function per subcommand; bad
 // arguments print one line "trelok-cli: <what is wrong>" and a usage line to standard error and
-// exit with status 2, with nothing on standard output.
+// exit with status 2, with nothing on standard output. Standard output is checked at the end
+// (StandardOutput.h), Ctrl+C cancels the run (LongRun.h), and a run that runs out of memory
+// says so and exits with status 1.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +15,8 @@
 #include "app/cli/EquationsPageCommands.h"
 #include "app/cli/EvalCommand.h"
 #include "app/cli/FieldsPageCommands.h"
+#include "app/cli/LongRun.h"
+#include "app/cli/StandardOutput.h"
 
 namespace {
 
@@ -64,10 +70,21 @@ int Dispatch(const std::vector<std::string>& words)
 
 int main(int argc, char** argv)
 {
+    trelok::cli::InstallStopHandlers();
+    int status = 0;
     try {
-        return Dispatch({argv + 1, argv + argc});
+        status = Dispatch({argv + 1, argv + argc});
     } catch (const UsageError& error) {
         std::fprintf(stderr, "trelok-cli: %s\n%s\n", error.what(), error.usage().c_str());
-        return trelok::cli::kUsageExitStatus;
+        status = trelok::cli::kUsageExitStatus;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "trelok-cli: Out of memory\n");
+        status = trelok::cli::kRunFailedExitStatus;
+    } catch (const std::exception& error) {
+        // Anything else the system refused (a thread that cannot be started, say).
+        std::fprintf(stderr, "trelok-cli: %s\n", error.what());
+        status = trelok::cli::kRunFailedExitStatus;
     }
+    status = trelok::cli::FinishStandardOutput(status);
+    return trelok::cli::Interrupted() ? trelok::cli::kInterruptedExitStatus : status;
 }

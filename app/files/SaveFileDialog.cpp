@@ -1,6 +1,7 @@
 #include "app/files/SaveFileDialog.h"
 
 #include "app/files/FileCreateError.h"
+#include "app/files/FileWriter.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -86,20 +86,12 @@ void SaveWithDialog(QWidget* parent, const QString& caption, const QString& base
     }
 }
 
-void WriteWholeFile(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileCreateError(fileName);
-}
-
 void WritePngFile(const QString& fileName, const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG")) throw FileCreateError(fileName);
     WriteWholeFile(fileName, bytes);
 }
 

@@ -33,11 +33,7 @@ void SaveWithDialog(QWidget* parent, const QString& caption, const QString& base
                     const std::function<void(const QString& fileName)>& write,
                     const std::function<void(const QString& message)>& report);
 
-// Writes the bytes beside the target and renames them over it, so that a failed save leaves
-// nothing half-written; FileCreateError when the file cannot be created or written.
-void WriteWholeFile(const QString& fileName, const QByteArray& bytes);
-
-// The image as a PNG file, written whole (WriteWholeFile).
+// The image as a PNG file, written whole (WriteWholeFile in app/files/FileWriter.h).
 void WritePngFile(const QString& fileName, const QImage& image);
 
 }  // namespace trelok

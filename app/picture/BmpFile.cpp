@@ -1,8 +1,6 @@
 #include "app/picture/BmpFile.h"
 
-#include "app/files/FileCreateError.h"
-
-#include <QSaveFile>
+#include "app/files/FileWriter.h"
 
 #include <cstdint>
 
@@ -32,7 +30,10 @@ void PutU32(QByteArray& out, std::uint32_t value)
 
 QByteArray EncodeBmp24(const QImage& image)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // The formats the program draws in are read as they are; any other is converted first.
+    const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+                        image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_BGR888;
+    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB888);
     const auto width = static_cast<std::uint32_t>(rgb.width());
     const auto height = static_cast<std::uint32_t>(rgb.height());
     const std::uint32_t rowSize = (width * 3 + 3) / 4 * 4;
@@ -58,28 +59,33 @@ QByteArray EncodeBmp24(const QImage& image)
     PutU32(out, 0);  // colours used: none, no palette
     PutU32(out, 0);  // important colours: all
 
-    for (std::uint32_t row = height; row-- > 0;) {
-        const uchar* line = rgb.constScanLine(static_cast<int>(row));
-        for (std::uint32_t x = 0; x < width; ++x) {
-            out.append(static_cast<char>(line[3 * x + 2]));  // blue, green, red
-            out.append(static_cast<char>(line[3 * x + 1]));
-            out.append(static_cast<char>(line[3 * x]));
+    // Rows bottom-up, each pixel blue, green, red.
+    const QImage::Format format = rgb.format();
+    QByteArray row(static_cast<qsizetype>(rowSize), '\0');
+    for (std::uint32_t y = height; y-- > 0;) {
+        const uchar* line = rgb.constScanLine(static_cast<int>(y));
+        char* bgr = row.data();
+        for (std::uint32_t x = 0; x < width; ++x, bgr += 3) {
+            if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) {
+                const QRgb pixel = reinterpret_cast<const QRgb*>(line)[x];
+                bgr[0] = static_cast<char>(qBlue(pixel));
+                bgr[1] = static_cast<char>(qGreen(pixel));
+                bgr[2] = static_cast<char>(qRed(pixel));
+            } else if (format == QImage::Format_BGR888) {
+                bgr[0] = static_cast<char>(line[3 * x]);
+                bgr[1] = static_cast<char>(line[3 * x + 1]);
+                bgr[2] = static_cast<char>(line[3 * x + 2]);
+            } else {
+                bgr[0] = static_cast<char>(line[3 * x + 2]);
+                bgr[1] = static_cast<char>(line[3 * x + 1]);
+                bgr[2] = static_cast<char>(line[3 * x]);
+            }
         }
-        for (std::uint32_t pad = width * 3; pad < rowSize; ++pad) out.append('\0');
+        out.append(row);
     }
     return out;
 }
 
-void SaveBmp24(const QImage& image, const QString& fileName)
-{
-    const QByteArray bytes = EncodeBmp24(image);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) throw FileCreateError(fileName);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw FileCreateError(fileName);
-    }
-    if (!file.commit()) throw FileCreateError(fileName);
-}
+void SaveBmp24(const QImage& image, const QString& fileName) { WriteWholeFile(fileName, EncodeBmp24(image)); }
 
 }  // namespace trelok

@@ -10,9 +10,8 @@ namespace trelok {
 // The whole file for the picture.
 QByteArray EncodeBmp24(const QImage& image);
 
-// Writes the file under a temporary name beside it and renames it into place, so that a failed
-// write leaves nothing half-written. Throws FileCreateError (app/files/FileCreateError.h) when the file
-// cannot be created or written.
+// Writes the file through the one file writer (app/files/FileWriter.h): a failed write leaves
+// the old file as it was. Throws FileCreateError when the file cannot be created or written.
 void SaveBmp24(const QImage& image, const QString& fileName);
 
 }  // namespace trelok

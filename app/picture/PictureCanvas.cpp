@@ -8,8 +8,8 @@ PictureCanvas::PictureCanvas(QImage& image)
     : image_(image),
       painter_(&image)
 {
-    // A cosmetic pen with flat caps leaves out the last pixel of a line, as the original canvas's
-    // LineTo does.
+    // A cosmetic pen with flat caps leaves out the last pixel of a line, so that each segment
+    // ends before its end point and the next segment draws that pixel.
     painter_.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter_.setBrush(Qt::white);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Draws points handed over as pixel coordinates into a picture the way the original page's
-// canvas does: a white fill, line segments with a black pen one pixel wide, each ending before
-// its end point, and dots, each the small circle in the 2 by 2 pixel box whose top left is the
-// point.
+// Draws points handed over as pixel coordinates into a picture: a white fill, line segments with a black pen
+// one pixel wide, each ending before its end point, and dots, each the small circle in the 2 by 2 pixel box
+// whose top left is the point.
 #include <QImage>
 #include <QPainter>
 #include <QPoint>

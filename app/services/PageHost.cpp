@@ -13,17 +13,21 @@ void RunHandler(PageHost& host, const std::function<void()>& body)
     }
 }
 
-void SaveThroughDialog(PageHost& host, const QString& extension,
+bool SaveThroughDialog(PageHost& host, const QString& extension,
                        const std::function<void(const QString& fileName)>& write)
 {
+    bool failed = false;
     RunHandler(host, [&] {
         SavePictureDialog& dialog = host.savePictureDialog();
         dialog.Extension = extension;
         if (!dialog.Execute()) return;
         const QString fileName = dialog.FileName;
+        failed = true;
         write(fileName);
+        failed = false;
         dialog.Saved(fileName);
     });
+    return !failed;
 }
 
 }  // namespace trelok

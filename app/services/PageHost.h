@@ -22,8 +22,8 @@ void RunHandler(PageHost& host, const std::function<void()>& body);
 // The save flow of every page: asks the save dialog for a name and writes the file under it
 // (`extension` is that of what is written: "wmf" for charts, "bmp" for pictures). A cancelled
 // dialog writes nothing; a file that cannot be created shows its message and leaves everything
-// else as it was.
-void SaveThroughDialog(PageHost& host, const QString& extension,
+// else as it was. False when a name was given and the file could not be written.
+bool SaveThroughDialog(PageHost& host, const QString& extension,
                        const std::function<void(const QString& fileName)>& write);
 
 }  // namespace trelok

@@ -1,10 +1,8 @@
 #include "app/wmf/WmfPaintDevice.h"
 
-#include "app/files/FileCreateError.h"
+#include "app/files/FileWriter.h"
 
 #include "app/wmf/WmfPaintEngine.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -33,12 +31,10 @@ QByteArray WmfPaintDevice::toByteArray() const { return engine_->metafile(); }
 
 bool WmfPaintDevice::saveToFile(const QString& fileName, QString* errorMessage) const
 {
-    // Written beside the target and renamed over it, so that a failed save leaves nothing half-written.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    const QByteArray bytes = toByteArray();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorMessage) *errorMessage = CannotCreateFileMessage(fileName);
+    try {
+        WriteWholeFile(fileName, toByteArray());
+    } catch (const FileCreateError& error) {
+        if (errorMessage) *errorMessage = QString::fromUtf8(error.what());
         return false;
     }
     return true;

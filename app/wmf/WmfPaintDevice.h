@@ -28,8 +28,9 @@ public:
     // The complete file, valid after the painter has ended.
     QByteArray toByteArray() const;
 
-    // Creates or replaces the file. Returns false, leaving nothing behind, if the file cannot be
-    // created or written; errorMessage then reads "Cannot create file <fileName>".
+    // Creates or replaces the file through the one file writer (app/files/FileWriter.h). Returns
+    // false, leaving nothing behind, if the file cannot be created or written; errorMessage then
+    // reads "Cannot create file <fileName>".
     bool saveToFile(const QString& fileName, QString* errorMessage = nullptr) const;
 
 protected:

@@ -99,14 +99,17 @@ void FieldMapPageController::Button3Click()
                 // The largest intensity of the pixels computed, also those before a fault.
                 ui_.Kolor_Max->setText(FloatToStrF(done->max, FloatFormat::ffNumber, 4, 7));
                 if (ending.end != RunEnd::Completed) return;
-                // A file that cannot be created is reported; the picture is shown all the same.
-                if (ui_.CB9->isChecked())
+                // A file that cannot be created is reported, and the second panel says so instead
+                // of the run's time; the picture is shown all the same.
+                const bool saved =
+                    !ui_.CB9->isChecked() ||
                     SaveThroughDialog(host(), QStringLiteral("bmp"), [done](const QString& fileName) {
                         SaveBmp24(done->picture, fileName);
                     });
                 showPicture_(done->picture);
-                panels_[1]->setText(QStringLiteral("Calculation and drawing = ") +
-                                    DurationToStr(ElapsedDays(clock)));
+                panels_[1]->setText(saved ? QStringLiteral("Calculation and drawing = ") +
+                                                DurationToStr(ElapsedDays(clock))
+                                          : QStringLiteral("The picture could not be saved"));
             },
             FieldRunProgressDisplay(ui_.FieldMapProgress, progress));
     });

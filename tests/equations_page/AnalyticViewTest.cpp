@@ -128,8 +128,12 @@ TEST(AnalyticView, StartUpValues)
 {
     const EquationsPageState state;
     for (const unsigned threads : {1u, 2u}) {
-        const AnalyticViewResult result = RunAnalyticView(AnalyticViewInput{}, state, kNeverCancel, threads);
+        RunProgress progress;
+        const AnalyticViewResult result =
+            RunAnalyticView(AnalyticViewInput{}, state, kNeverCancel, threads, &progress);
         ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed);
+        EXPECT_EQ(progress.total, 5u * 200u) << "every point of the five curves";
+        EXPECT_EQ(progress.done, progress.total);
         EXPECT_EQ(result.equation, AnalyticEquation::Wave);
         EXPECT_TRUE(result.titleSet);
         EXPECT_FALSE(result.againstTime);

@@ -159,6 +159,19 @@ TEST(FiniteDifference, UnstableRunOverflows)
     }
 }
 
+TEST(FiniteDifference, ProgressCountsTheLevelsOnEitherThreadCount)
+{
+    const FiniteDifferenceInput input;  // the page's defaults
+    for (const unsigned threads : {1u, 2u}) {
+        FiniteDifferenceRun run(input, EquationsPageState{});
+        RunProgress progress;
+        const FiniteDifferenceResult result = run.Solve(kNeverCancel, threads, &progress);
+        ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed) << result.fault;
+        EXPECT_EQ(progress.total, static_cast<std::size_t>(input.Nt)) << threads;
+        EXPECT_EQ(progress.done, progress.total) << threads;
+    }
+}
+
 TEST(FiniteDifference, OneTimeStep)
 {
     // Nt = 1: no step is taken; levels 0 to 3 are the initial value, level 4 is row 1, which

@@ -5,7 +5,11 @@
 #include <sstream>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +79,80 @@ CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::strin
 CliRun RunCli(std::initializer_list<std::string> args) { return Run(args, {}); }
 
 CliRun RunCli(const std::vector<std::string>& args) { return Run(args, {}); }
+
+CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup)
+{
+    char outPath[] = "/tmp/trelok-cli-out-XXXXXX";
+    char errPath[] = "/tmp/trelok-cli-err-XXXXXX";
+    const int tempOut = mkstemp(outPath);
+    const int tempErr = mkstemp(errPath);
+    int outFd = tempOut;
+    if (!setup.stdoutPath.empty()) outFd = open(setup.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int pipeEnds[2] = {-1, -1};
+    if (setup.closedPipe && pipe(pipeEnds) == 0) {
+        close(pipeEnds[0]);
+        outFd = pipeEnds[1];
+    }
+    int errFd = tempErr;
+    int terminal = -1;
+    if (setup.terminalStderr) {
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(terminal);
+        unlockpt(terminal);
+        errFd = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    }
+    std::vector<std::string> words{TRELOK_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        if (setup.addressSpace != 0) {
+            const rlimit limit{setup.addressSpace, setup.addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        execv(TRELOK_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    if (outFd != tempOut) close(outFd);
+    if (errFd != tempErr) close(errFd);
+
+    CliRun run;
+    if (terminal >= 0) {
+        // Read the terminal until the process has closed it (EIO), interrupting once.
+        bool interrupted = setup.interruptOn.empty();
+        char buffer[4096];
+        for (;;) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (poll(&ready, 1, 10000) <= 0) break;
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0) break;
+            run.err.append(buffer, static_cast<std::size_t>(n));
+            if (!interrupted && run.err.find(setup.interruptOn) != std::string::npos) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            }
+        }
+        close(terminal);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    close(tempOut);
+    close(tempErr);
+    if (setup.stdoutPath.empty() && !setup.closedPipe) run.out = ReadFile(outPath);
+    if (terminal < 0) run.err = ReadFile(errPath);
+    std::remove(outPath);
+    std::remove(errPath);
+    return run;
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -5,7 +5,8 @@
 #include <vector>
 
 struct CliRun {
-    int status = -1;
+    int status = -1;  // the exit status, or -1 when a signal ended the process
+    int signal = 0;  // the signal that ended the process, or 0
     std::string out, err;
 };
 
@@ -14,6 +15,22 @@ CliRun RunCli(std::initializer_list<std::string> args);
 CliRun RunCli(const std::vector<std::string>& args);
 // The same with `input` as its standard input (else it reads an empty one).
 CliRun RunCliWithInput(std::initializer_list<std::string> args, const std::string& input);
+
+// How a run's streams and limits are set up, beyond its arguments.
+struct CliSetup {
+    // Standard output goes to this file (not read back) instead of a temporary file.
+    std::string stdoutPath;
+    // Standard output is a pipe whose reading end is already closed.
+    bool closedPipe = false;
+    // Standard error is a pseudo-terminal; err holds what the terminal received.
+    bool terminalStderr = false;
+    // With terminalStderr: Ctrl+C (SIGINT) is sent once standard error has shown this text.
+    std::string interruptOn;
+    // The address space of the process in bytes (RLIMIT_AS), or 0 for no limit.
+    unsigned long addressSpace = 0;
+};
+
+CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup);
 
 // The lines of an output, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -65,6 +65,12 @@ TEST(BmpFile, HeadersAndBottomUpPaddedRows)
     const QByteArray top("\x00\x00\xff\x00\xff\x00\xff\x00\x00\x00\x00\x00", 12);
     EXPECT_EQ(bytes.mid(54, 12), bottom);
     EXPECT_EQ(bytes.mid(66, 12), top);
+
+    // The same pixels in each format the program draws in, and one that is converted first.
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_RGB888, QImage::Format_BGR888, QImage::Format_RGBX8888}) {
+        EXPECT_EQ(EncodeBmp24(SmallPicture().convertToFormat(format)), bytes) << "format " << int(format);
+    }
 }
 
 TEST(BmpFile, QtReadsTheFileBackWhateverItsExtension)

@@ -3,6 +3,13 @@
 // - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
 //   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
 //   10.27.8): J and Y in real arithmetic (core/BesselRealAxis.cpp); elsewhere:
+// - |z| <= 1 where the values of large orders reach the end of the double range: I of Re nu < 0
+//   or Re z < 0 by the series of any order in long double, K of complex orders by the
+//   reflection of two such series, J from that series with its factor in long double
+//   (TinyArgumentI, TinyArgumentK, TinyArgumentJ), where their terms do not cancel;
+// - Re z >= 600 for orders |nu| >= 20 (below the Hankel expansions, so |nu| >= 68): Debye's
+//   uniform expansions for large order (DLMF 10.41.3 to 10.41.6, core/bessel/UniformExpansion.h),
+//   with the exponent in long double, where K is subnormal and the methods through K lose it;
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
@@ -41,6 +48,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <cfenv>
 #include <cmath>
 #include <complex>
@@ -56,6 +64,8 @@
 #include "core/GammaAccurate.h"
 #include "core/HankelSums.h"
 #include "core/TemmeGammas.h"
+#include "core/bessel/AccurateDomain.h"
+#include "core/bessel/UniformExpansion.h"
 
 namespace trelok {
 
@@ -68,10 +78,10 @@ using detail::LongComplex;
 
 constexpr double kPi = std::numbers::pi;
 
-// The supported domain of order and argument (see the header).
-constexpr double kMaxRealOrder = 20.0;
-constexpr double kMaxImaginaryOrder = 10.0;
-constexpr double kMaxArgument = 1000.0;
+// The supported domain of order and argument (see the header), and the flags of values at the
+// edges of the double range (core/bessel/AccurateDomain.h).
+using detail::kMaxRealOrder;
+using detail::ValueRangeGuard;
 
 // Past |Im nu| = 2 the continued fraction CF2 stops converging near the imaginary axis at
 // |z| below about |Im nu|, Temme's sums and the reflection lose digits to cancellation of size
@@ -190,11 +200,7 @@ Complex Fault()
     return {nan, nan};
 }
 
-bool InDomain(const Complex& nu, const Complex& z)
-{
-    return std::fabs(nu.re) <= kMaxRealOrder && std::fabs(nu.im) <= kMaxImaginaryOrder &&
-           std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
-}
+bool InDomain(const Complex& nu, const Complex& z) { return detail::InAccurateDomain(nu, z); }
 
 // I_nu(z) and I'_nu(z).
 struct IValues {
@@ -249,6 +255,26 @@ bool HankelK(const C& nu, const C& z, KPair& out)
     out.k = prefactor * sums.plain;
     const C derivative = prefactor * ((rate - 1.0) * sums.plain + sums.plainDerivative);
     out.k1 = Divide(nu, z) * out.k - derivative;
+    return true;
+}
+
+// --- Large order (core/bessel/UniformExpansion.h) -----------------------------------------
+
+// I and I' by the uniform expansions where they are taken (detail::UniformRegion), else false.
+bool UniformIValues(const C& nu, const C& z, IValues& out)
+{
+    detail::UniformValues v;
+    if (!detail::UniformRegion(nu, z) || !detail::UniformI(nu, z, v)) return false;
+    out = {v.value, v.derivative};
+    return true;
+}
+
+// K and K_(nu+1) = (nu/z) K - K' (DLMF 10.29.2) likewise.
+bool UniformKPair(const C& nu, const C& z, KPair& out)
+{
+    detail::UniformValues v;
+    if (!detail::UniformRegion(nu, z) || !detail::UniformK(nu, z, v)) return false;
+    out = {v.value, Divide(nu, z) * v.value - v.derivative};
     return true;
 }
 
@@ -648,7 +674,9 @@ bool TemmeRegion(const C& mu, const C& z)
                                                                   : kTemmeNearAxisModulus);
 }
 
-// The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.
+// The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu (at most
+// kMaxShift within the domain).
+constexpr int kMaxShift = static_cast<int>(kMaxRealOrder + 0.5);
 int ReducedOrderShift(const C& nu) { return static_cast<int>(std::floor(nu.real() + 0.5)); }
 
 // A run of K's recurrence K_(mu+k+1) = K_(mu+k-1) + 2(mu+k)/z K_(mu+k) (DLMF 10.29.1) from a
@@ -687,8 +715,14 @@ struct RecurrenceRun {
         upperError = lowerError;
         lowerError = belowError;
     }
-    double LowerGrowth() const { return (Norm1(lowerError) + Norm1(lower - lowerError)) / Norm1(lower); }
-    double UpperGrowth() const { return (Norm1(upperError) + Norm1(upper - upperError)) / Norm1(upper); }
+    double LowerGrowth() const { return Growth(lower, lowerError); }
+    double UpperGrowth() const { return Growth(upper, upperError); }
+    // 1 where the values underflowed to 0 (beyond Re z of about 745), which they then all are.
+    static double Growth(const C& value, const C& error)
+    {
+        const double size = Norm1(value);
+        return size == 0 ? 1.0 : (Norm1(error) + Norm1(value - error)) / size;
+    }
 };
 
 // K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series in TemmeRegion, CF2 elsewhere)
@@ -788,7 +822,7 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
 {
     const C mu = nu - double(n);
     const C twoOverZ = Reciprocal(z) * 2.0;
-    double forwardGrowth[32];
+    double forwardGrowth[kMaxShift + 2];
     RecurrenceGrowths(nu, n, z, moduli, forwardGrowth);
     // K_mu = gamma_j K_(mu+j) + delta_j K_(mu+j+1): (gamma_0, delta_0) = (1, 0) and
     // gamma_(j+1) = delta_j - gamma_j f_(j+1), delta_(j+1) = gamma_j.
@@ -841,15 +875,14 @@ struct BestStart {
     KPair pair;
     double magnification = std::numeric_limits<double>::infinity();
     int m = 0;
-    std::uint32_t tried = 0;  // bit m for each start tried (n <= 21 within the domain)
+    std::bitset<kMaxShift + 1> tried;  // bit m for each start tried
 };
 
 template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, BestStart& best)
 {
     return starts([&](int m) {
-        const std::uint32_t bit = std::uint32_t{1} << m;
-        if (best.tried & bit) return false;
-        best.tried |= bit;
+        if (best.tried[m]) return false;
+        best.tried[m] = true;
         KPair pair;
         double candidate = 0.0;
         if (KByRecurrence(nu, m, z, pair, candidate) && candidate < best.magnification) {
@@ -866,7 +899,7 @@ template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, B
 constexpr double kPredictedGrowth = 4.0;
 int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
 {
-    double growth[32];
+    double growth[kMaxShift + 2];
     RecurrenceGrowths(nu, n, z, moduli, growth);
     for (int j = 0; j < n; ++j)  // the lowest start index j, i.e. the largest m = n - j
         if (growth[j] <= kPredictedGrowth) return n - j;
@@ -889,6 +922,7 @@ bool KBySeriesFirst(const C& nu, double r)
 // imaginary axis, where CF2 still converges.)
 bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
 {
+    if (UniformKPair(nu, z, out)) return true;
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
@@ -900,8 +934,8 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const int n = ReducedOrderShift(nu);
     BestStart best;
     best.m = n;
-    best.tried = std::uint32_t{1} << n;
-    double moduli[32];
+    best.tried[n] = true;
+    double moduli[kMaxShift + 2];
     RecurrenceStart low;
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
@@ -1252,6 +1286,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out);
 // I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
 bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 {
+    if (UniformIValues(nu, z, out)) return true;
     if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
     const C a = nu.real() < 0 ? -nu : nu;
     const bool positive = nu.real() >= 0;
@@ -1304,6 +1339,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
     const double r = std::abs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
+    if (UniformIValues(nu, z, out)) return true;
     if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
     if (nu.real() < 0) {
         // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
@@ -1353,10 +1389,63 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
     return true;
 }
 
+// At |z| <= kTinyArgument the values of large orders reach the end of the double range, and
+// the other methods pass through intermediates up to 1/|sin(nu pi)| (the reflection of the
+// order) or e^(pi |Im nu|) (the continuation to Re z < 0) times larger, which may overflow where
+// the value itself does not: there I of Re nu < 0 or Re z < 0 is its long series, and K of a
+// complex order the reflection of two long series (K_nu = pi/2 (I_-nu - I_nu) / sin(nu pi),
+// DLMF 10.27.4), all on the principal branch and in the long double's range, each accepted
+// where its terms do not cancel (at whole real orders the reflection does not apply, and the
+// forward recurrence of K, which grows towards the value, stays in use).
+constexpr double kTinyArgument = 1.0;
+bool NegativeWholeOrder(const C& nu)
+{
+    return nu.imag() == 0 && nu.real() < 0 && nu.real() == std::floor(nu.real());
+}
+constexpr long double kTinyReflectionCancellation = 1e3L;
+// (The long series' term recurrence divides by nu + k, which vanishes at the negative whole
+// orders: there the order's sign is dropped, I_-n = I_n, DLMF 10.27.1.)
+bool TinyArgumentI(const C& nu, const C& z, IValues& out)
+{
+    const C order = NegativeWholeOrder(nu) ? -nu : nu;
+    return std::abs(z) <= kTinyArgument && (order.real() < 0 || z.real() < 0) && LongSeriesI(order, z, out);
+}
+bool TinyArgumentK(const C& order, const C& z, C& out)
+{
+    KPair pair;
+    if (std::abs(z) > kTinyArgument || order.imag() == 0 ||
+        !KByReflection(order, z, pair, kTinyReflectionCancellation))
+        return false;
+    out = pair.k;
+    return true;
+}
+
+// J_nu(w) = e^(s i nu pi/2) I_nu(z), z = -s i w, and J'_nu(w) = -s i e^(s i nu pi/2) I'_nu(z) at
+// |z| <= kTinyArgument (see EvaluateJ) with the factor, up to e^(pi |Im nu| / 2), applied to the
+// long series in long double, where I alone may overflow while J does not. False where the
+// series' terms cancel.
+bool TinyArgumentJ(const C& nu, const C& z, double s, C& j, C& dj)
+{
+    if (std::abs(z) > kTinyArgument || z == 0.0) return false;
+    const OneEvaluation evaluation;
+    const LongSeries series = LongPowerSeriesI(NegativeWholeOrder(nu) ? -nu : nu, z);
+    if (series.moduli > kLongSeriesCancellation * std::abs(series.i) ||
+        series.derivativeModuli > kLongSeriesCancellation * std::abs(series.di))
+        return false;
+    long double sine, cosine;
+    detail::SinCosPi(0.5L * s * nu.real(), sine, cosine);
+    const long double modulus = std::exp(-0.5L * s * std::numbers::pi_v<long double> * nu.imag());
+    const LongComplex factor(modulus * cosine, modulus * sine);
+    j = Narrow(factor * series.i);
+    dj = Narrow(LongComplex(0.0L, -s) * (factor * series.di));
+    return true;
+}
+
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.
 bool IValuesAt(const C& nu, const C& z, IValues& out)
 {
+    if (TinyArgumentI(nu, z, out)) return true;
     if (z.real() >= 0) return IOfRightHalf(nu, z, out);
     const double m = ContinuationSign(z);
     IValues right;
@@ -1372,6 +1461,7 @@ bool IValuesAt(const C& nu, const C& z, IValues& out)
 bool KAt(const C& nu, const C& z, C& out)
 {
     const C order = nu.real() < 0 ? -nu : nu;
+    if (TinyArgumentK(order, z, out)) return true;
     if (z.real() >= 0) {
         KPair k;
         if (!KOfRightHalf(order, z, k)) return false;
@@ -1480,6 +1570,7 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
     const double s = thirdQuadrant ? -1.0 : 1.0;
     const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, -w.re);  // -s i w
+    if (InDomain(nu, z) && TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj)) return true;
     IValues i;
     if (!EvaluateI(nu, z, i)) return false;
     const C factor = CisPi(0.5 * s * ToStd(nu));
@@ -1494,37 +1585,54 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 
 }  // namespace
 
+// A value of a real order at a positive argument, which is real.
+bool RealValued(const Complex& nu, const Complex& z) { return nu.im == 0 && z.im == 0 && z.re > 0; }
+
 Complex AccurateBesselI(const Complex& nu, const Complex& z)
 {
+    const ValueRangeGuard range;
     IValues v;
-    return EvaluateI(nu, z, v) ? FromStd(v.i) : Fault();
+    return EvaluateI(nu, z, v) ? FromStd(range.Settle(v.i, RealValued(nu, z))) : Fault();
 }
 
 Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 {
+    const ValueRangeGuard range;
     IValues v;
-    return EvaluateI(nu, z, v) ? FromStd(v.di) : Fault();
+    return EvaluateI(nu, z, v) ? FromStd(range.Settle(v.di, RealValued(nu, z))) : Fault();
 }
 
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
     if (!InDomain(nu, z) || (z.re == 0 && z.im == 0)) return Fault();
+    const ValueRangeGuard range;
     const OneEvaluation evaluation;
     C k;
-    if (RealOrderOnImaginaryAxis(nu, z)) return KOnImaginaryAxis(nu.re, z.im, k) ? FromStd(k) : Fault();
-    return KAt(ToStd(nu), ToStd(z), k) ? FromStd(k) : Fault();
+    if (RealOrderOnImaginaryAxis(nu, z)) {
+        if (!KOnImaginaryAxis(nu.re, z.im, k)) return Fault();
+    } else if (!KAt(ToStd(nu), ToStd(z), k)) {
+        return Fault();
+    }
+    return FromStd(range.Settle(k, RealValued(nu, z)));
 }
 
 Complex AccurateBesselJ(const Complex& nu, const Complex& z)
 {
+    const ValueRangeGuard range;
     C j, dj;
-    return EvaluateJ(nu, z, j, dj) ? FromStd(j) : Fault();
+    return EvaluateJ(nu, z, j, dj) ? FromStd(range.Settle(j, RealValued(nu, z))) : Fault();
 }
 
 Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
 {
+    const ValueRangeGuard range;
     C j, dj;
-    return EvaluateJ(nu, z, j, dj) ? FromStd(dj) : Fault();
+    return EvaluateJ(nu, z, j, dj) ? FromStd(range.Settle(dj, RealValued(nu, z))) : Fault();
+}
+
+const char* AccurateDomainMessage(const Complex& nu, const Complex& z)
+{
+    return detail::AccurateDomainText(nu, z);
 }
 
 namespace {

@@ -6,7 +6,8 @@
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
 // about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
 //
-// Domain: |Re nu| <= 20, |Im nu| <= 10 and 0 < |z| <= 1000, every part finite. For complex
+// Domain: |Re nu| <= 100, |Im nu| <= 10 and 0 < |z| <= 1e5, every part finite (the constants
+// and AccurateDomainMessage in core/bessel/AccurateDomain.h). For complex
 // orders the envelope of I near its zeros is |I| + |e^(s nu pi i)| |K|/pi with s the sign of
 // Im z (the moduli of the two terms of I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i));
 // for real orders that is |I| + |K|/pi. Where K of a large imaginary order oscillates (|z| below
@@ -19,10 +20,14 @@
 // wrong value. At z = 0 I, I' and J give their
 // limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole
 // order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN with FE_INVALID.
-// A value whose modulus lies beyond the double range overflows (FE_OVERFLOW, reported as
-// "Floating point overflow"): I for Re |z| above about 713, or K and I of a large order at
-// a tiny argument; a value below it underflows to 0, which is not a fault. Inside the domain no
-// other floating-point flag than underflow and inexact is raised.
+// A value whose modulus lies beyond the double range overflows: an infinity with FE_OVERFLOW
+// (reported as "Floating point overflow"), I for |Re z| above about 710 to 717 (by the order),
+// J for |Im z| likewise, or K, I and J of a large order at a tiny argument; a value below it
+// underflows to 0 (K beyond Re z of about 745), which is not a fault. Inside the domain no other
+// floating-point flag than underflow and inexact is raised for a value within the range, also
+// where an intermediate overflowed. One edge is known: on Re z < -700 a value of I (and of K
+// and J through it) within a factor e^(pi |Im nu|) below the largest double may still overflow,
+// since the continuation multiplies I_nu(-z), then beyond the range, by e^(m nu pi i).
 //
 // All functions are pure and thread-safe.
 #include "core/Complex.h"
@@ -54,6 +59,11 @@ Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const 
 Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold);
 Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
                           double threshold);
+
+// Why the accurate functions give NaN with FE_INVALID at (nu, z): a UTF-8 text naming the range
+// of the order or of the argument that the point leaves (the order's first), or nullptr when the
+// point lies inside the domain (z = 0 included, where the functions give their limits).
+const char* AccurateDomainMessage(const Complex& nu, const Complex& z);
 
 // J_nu(z) by the chosen method; the series one is i^nu I_nu(-iz), as the Bessel page forms it.
 Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold);

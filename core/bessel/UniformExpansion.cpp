@@ -75,16 +75,23 @@ struct Debye {
     C p;
 };
 
+// (1 + w^2)^(1/2) on the branch continuous from the positive real axis: the principal root for
+// |w| <= 1, w (1 + w^-2)^(1/2) beyond, so that it is continuous across the imaginary axis away
+// from the turning points w = +-i (where 1 + w^2 is real and negative for |w| > 1).
+LongComplex RootOf(const LongComplex& w)
+{
+    return std::norm(w) <= 1.0L ? std::sqrt(1.0L + w * w) : w * std::sqrt(1.0L + 1.0L / (w * w));
+}
+
 Debye DebyeOf(const C& nu, const C& z)
 {
     const LongComplex nuL(nu.real(), nu.imag());
     const LongComplex w = LongComplex(z.real(), z.imag()) / nuL;
-    const LongComplex onePlusW2 = 1.0L + w * w;
-    const LongComplex root = std::sqrt(onePlusW2);
+    const LongComplex root = RootOf(w);
     Debye d;
     d.logW = std::log(w);
-    d.nuEta = nuL * (root + d.logW - std::log(1.0L + root));
-    d.logRoot = 0.25L * std::log(onePlusW2);
+    d.nuEta = nuL * (root + std::log(w / (1.0L + root)));
+    d.logRoot = 0.5L * std::log(root);
     d.logNu = std::log(nuL);
     const LongComplex p = 1.0L / root;
     d.p = {static_cast<double>(p.real()), static_cast<double>(p.imag())};
@@ -112,15 +119,39 @@ bool UniformI(const C& nu, const C& z, UniformValues& out)
     return true;
 }
 
-bool UniformK(const C& nu, const C& z, UniformValues& out)
+namespace {
+
+// K_nu(z) and K'_nu(z) times e^shift.
+bool ShiftedK(const C& nu, const C& z, const LongComplex& shift, UniformValues& out)
 {
     const Debye d = DebyeOf(nu, z);
     C u, v;
     if (!DebyeSums(d.p, nu, -1.0, u, v)) return false;
     constexpr long double kLogHalfPi = 0.4515827052894548647261952298948821L;  // ln(pi/2)
-    const LongComplex common = -d.nuEta + 0.5L * (kLogHalfPi - d.logNu);
+    const LongComplex common = shift - d.nuEta + 0.5L * (kLogHalfPi - d.logNu);
     out.value = ExpTimes(common - d.logRoot, u);
     out.derivative = ExpTimes(common + d.logRoot - d.logW, -v);
+    return true;
+}
+
+}  // namespace
+
+bool UniformK(const C& nu, const C& z, UniformValues& out) { return ShiftedK(nu, z, 0.0L, out); }
+
+bool UniformJY(double nu, double x, RealBesselValues& out)
+{
+    // H1_nu(x) = (2/(pi i)) e^(-i nu pi/2) K_nu(-ix) (DLMF 10.27.8), and d/dx H1_nu(x) =
+    // -i (2/(pi i)) e^(-i nu pi/2) K'_nu(-ix): the factor as the shift ln(2/pi) - i (nu + 1) pi/2.
+    if (!(x > kUniformTurningPointFactor * nu)) return false;
+    constexpr long double kLogTwoOverPi = -0.4515827052894548647261952298948821L;  // ln(2/pi)
+    const LongComplex shift(kLogTwoOverPi, -(nu + 1.0L) * std::numbers::pi_v<long double> / 2.0L);
+    UniformValues k;
+    if (!ShiftedK({nu, 0.0}, {0.0, -x}, shift, k)) return false;
+    const C dh = C(0.0, -1.0) * k.derivative;
+    out.j = k.value.real();
+    out.y = k.value.imag();
+    out.dj = dh.real();
+    out.dy = dh.imag();
     return true;
 }
 

@@ -4,6 +4,8 @@
 // core library.
 #include <complex>
 
+#include "core/BesselRealAxis.h"
+
 namespace trelok::detail {
 
 // I_nu(z), I'_nu(z), K_nu(z) and K'_nu(z).
@@ -34,5 +36,14 @@ bool UniformI(const std::complex<double>& nu, const std::complex<double>& z, Uni
 // K_nu(z), K'_nu(z) by DLMF 10.41.4 and 10.41.6, |ph(z/nu)| < 3pi/2 away from the turning points
 // z = +-i nu; false when the sums do not reach 1e-17.
 bool UniformK(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out);
+
+// J_nu(x), J'_nu(x), Y_nu(x), Y'_nu(x) of a real order nu >= kUniformMinOrder past the turning
+// point, x > kUniformTurningPointFactor nu (the sums converge from about 1.3 nu at nu = 20 on), from
+// K_nu(-ix) (the Hankel function H1 = J + iY): there J and Y oscillate, and their errors are of the size of
+// the envelope (J^2 + Y^2)^(1/2) times a few units of rounding, where Steed's method loses about x units (its
+// CF1 takes x steps). False near the turning point, where the sums do not reach 1e-17 (Steed's method is
+// taken there).
+inline constexpr double kUniformTurningPointFactor = 1.2;
+bool UniformJY(double nu, double x, RealBesselValues& out);
 
 }  // namespace trelok::detail

@@ -308,7 +308,8 @@ bool SteedJY(double a, double x, RealBesselValues& out)
     const double w = 2.0 / (kPi * x);
     const double pj = p * j - dj;
     const double qj = q * j;
-    const double scale = std::sqrt(w * q / (pj * pj + qj * qj));  // J_mu / j > 0
+    // J_mu / j > 0; j reaches 1e155 at x = 2 and a = 100, where its square would overflow.
+    const double scale = std::sqrt(w * q) / std::hypot(pj, qj);
     double y = pj * scale / q;
     const double jMu = j * scale;
     const double dyMu = p * y + q * jMu;  // J' + iY' = (p + iq)(J + iY)

@@ -30,123 +30,181 @@ constexpr double kTolerance = 1e-17;
 
 // sum_k s^k u_k(p) / nu^k and sum_k s^k v_k(p) / nu^k, s = +-1: false when a term stays above
 // kTolerance of its sum within the table, or the terms start to grow (the expansion diverges).
+// |re| + |im|, within a factor 2^(1/2) of the modulus: enough for the stopping tests.
+template <class T> T Norm1(const std::complex<T>& x) { return std::fabs(x.real()) + std::fabs(x.imag()); }
+
+// x / y without the library's scaling (the moduli here stay far inside the range).
+template <class T> std::complex<T> Quotient(const std::complex<T>& x, const std::complex<T>& y)
+{
+    return x * std::conj(y) / std::norm(y);
+}
+
+// x y without the library's checks for infinities (which cost a branch and a call per product).
+C Product(const C& x, const C& y)
+{
+    return {x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real()};
+}
+
 bool DebyeSums(const C& p, const C& nu, double s, C& u, C& v)
 {
-    const C p2 = p * p;
-    const C step = s * p / nu;  // each u_k, v_k starts at p^k
+    const C p2 = Product(p, p);
+    const double a = p2.real(), b = p2.imag();
+    const C step = Quotient(s * p, nu);  // each u_k, v_k starts at p^k
     C power = 1.0;
     u = 1.0;
     v = 1.0;
     double previous = 1.0;
     for (int k = 1; k < kDebyeTerms; ++k) {
-        power *= step;
-        C uk = kDebyeU[k][k], vk = kDebyeV[k][k];
+        power = Product(power, step);
+        // u_k(p) / p^k and v_k(p) / p^k, polynomials in p^2, by Horner's rule in real arithmetic.
+        double ur = kDebyeU[k][k], ui = 0.0, vr = kDebyeV[k][k], vi = 0.0;
         for (int j = k - 1; j >= 0; --j) {
-            uk = uk * p2 + kDebyeU[k][j];
-            vk = vk * p2 + kDebyeV[k][j];
+            const double nextU = ur * a - ui * b + kDebyeU[k][j];
+            ui = ur * b + ui * a;
+            ur = nextU;
+            const double nextV = vr * a - vi * b + kDebyeV[k][j];
+            vi = vr * b + vi * a;
+            vr = nextV;
         }
-        const C uTerm = power * uk, vTerm = power * vk;
+        const C uTerm = Product(power, C(ur, ui)), vTerm = Product(power, C(vr, vi));
         u += uTerm;
         v += vTerm;
-        const double size = std::max(std::abs(uTerm), std::abs(vTerm));
-        if (size <= kTolerance * std::min(std::abs(u), std::abs(v))) return true;
+        const double size = std::max(Norm1(uTerm), Norm1(vTerm));
+        if (size <= kTolerance * std::min(Norm1(u), Norm1(v))) return true;
         if (k >= 2 && size > previous) return false;
         previous = size;
     }
     return false;
 }
 
-// e^x times y, in long double, rounded once to double: the modulus e^(Re x) and the phase Im x
-// apart, the phase's sine and cosine through sin(pi t), cos(pi t) (exact reduction).
-C ExpTimes(const LongComplex& x, const C& y)
-{
-    long double s, c;
-    SinCosPi(x.imag() / std::numbers::pi_v<long double>, s, c);
-    const LongComplex product = std::exp(x.real()) * (LongComplex(c, s) * LongComplex(y.real(), y.imag()));
-    return {static_cast<double>(product.real()), static_cast<double>(product.imag())};
-}
-
-// The common parts of the four expansions at nu, z.
-struct Debye {
-    LongComplex nuEta;  // nu eta
-    LongComplex logRoot;  // ln (1 + w^2)^(1/4)
-    LongComplex logW;  // ln w
-    LongComplex logNu;  // ln nu
-    C p;
-};
-
 // (1 + w^2)^(1/2) on the branch continuous from the positive real axis: the principal root for
 // |w| <= 1, w (1 + w^-2)^(1/2) beyond, so that it is continuous across the imaginary axis away
 // from the turning points w = +-i (where 1 + w^2 is real and negative for |w| > 1).
-LongComplex RootOf(const LongComplex& w)
+template <class T> std::complex<T> RootOf(const std::complex<T>& w)
 {
-    return std::norm(w) <= 1.0L ? std::sqrt(1.0L + w * w) : w * std::sqrt(1.0L + 1.0L / (w * w));
+    const std::complex<T> w2 = w * w;
+    return std::norm(w) <= T(1) ? std::sqrt(T(1) + w2) : w * std::sqrt(T(1) + std::conj(w2) / std::norm(w2));
 }
 
-Debye DebyeOf(const C& nu, const C& z)
+// e^(nu eta), eta = (1 + w^2)^(1/2) + ln(w / (1 + (1 + w^2)^(1/2))), times s, in long double:
+// nu eta reaches several hundred (and its imaginary part |z|), where one unit of rounding of a
+// double is 1e-13, so it is formed in long double and its exponential split into the modulus
+// e^(Re nu eta) and the phase, whose sine and cosine come through sin(pi t), cos(pi t) (exact
+// reduction); s carries the factors of order 1 formed in double.
+LongComplex ExpNuEta(const C& nu, const C& z, double sign, const C& s)
 {
     const LongComplex nuL(nu.real(), nu.imag());
-    const LongComplex w = LongComplex(z.real(), z.imag()) / nuL;
+    const LongComplex w = Quotient(LongComplex(z.real(), z.imag()), nuL);
     const LongComplex root = RootOf(w);
-    Debye d;
-    d.logW = std::log(w);
-    d.nuEta = nuL * (root + std::log(w / (1.0L + root)));
-    d.logRoot = 0.5L * std::log(root);
-    d.logNu = std::log(nuL);
-    const LongComplex p = 1.0L / root;
-    d.p = {static_cast<double>(p.real()), static_cast<double>(p.imag())};
-    return d;
+    // ln(w / (1 + root)) by its modulus and phase: an absolute error of the long double's
+    // rounding is all the exponent needs (the library's logarithm works for a relative one near
+    // 1, at many times the cost).
+    const LongComplex q = Quotient(w, 1.0L + root);
+    const LongComplex logQ(0.5L * std::log(std::norm(q)), std::atan2(q.imag(), q.real()));
+    const LongComplex nuEta = static_cast<long double>(sign) * (nuL * (root + logQ));
+    long double sine, cosine;
+    SinCosPi(nuEta.imag() / std::numbers::pi_v<long double>, sine, cosine);
+    return std::exp(nuEta.real()) * (LongComplex(cosine, sine) * LongComplex(s.real(), s.imag()));
+}
+
+C Narrow(const LongComplex& x) { return {static_cast<double>(x.real()), static_cast<double>(x.imag())}; }
+LongComplex Widen(const C& x) { return {x.real(), x.imag()}; }
+
+// The expansion's parts in double at nu, z: w = z/nu, (1 + w^2)^(1/2), and the sums of u_k and
+// v_k with the sign s = +1 (I) or -1 (K); false when the sums do not converge (DebyeSums).
+struct Debye {
+    C w, root, u, v;
+};
+bool DebyeOf(const C& nu, const C& z, double s, Debye& d)
+{
+    d.w = Quotient(z, nu);
+    d.root = RootOf(d.w);
+    return DebyeSums(1.0 / d.root, nu, s, d.u, d.v);
 }
 
 }  // namespace
 
-bool UniformRegion(const C& nu, const C& z)
+namespace {
+
+// The order's part of the regions, and cos(ph w) with w = z/nu.
+bool LargeOrder(const C& nu)
 {
-    const double cosine = (z.real() * nu.real() + z.imag() * nu.imag()) / (std::abs(z) * std::abs(nu));
-    return nu.real() >= 0 && std::norm(nu) >= kUniformMinOrder * kUniformMinOrder &&
-           z.real() >= kUniformMinRealPart && cosine >= kUniformMinPhaseCosine;
+    return nu.real() >= 0 && std::norm(nu) >= kUniformMinOrder * kUniformMinOrder;
+}
+double PhaseCosine(const C& nu, const C& z)
+{
+    return (z.real() * nu.real() + z.imag() * nu.imag()) / (std::abs(z) * std::abs(nu));
+}
+
+}  // namespace
+
+bool UniformKRegion(const C& nu, const C& z)
+{
+    if (!LargeOrder(nu)) return false;
+    const double cosine = PhaseCosine(nu, z);
+    return cosine >= 0 || (cosine >= -0.5 && std::abs(z) >= kUniformOuterModulus * std::abs(nu));
+}
+
+bool UniformIRegion(const C& nu, const C& z)
+{
+    return LargeOrder(nu) && PhaseCosine(nu, z) >= kUniformMinPhaseCosine;
+}
+
+bool UniformConnectionRegion(const C& nu, const C& z)
+{
+    return LargeOrder(nu) && std::abs(z) >= kUniformOuterModulus * std::abs(nu);
 }
 
 bool UniformI(const C& nu, const C& z, UniformValues& out)
 {
-    const Debye d = DebyeOf(nu, z);
-    C u, v;
-    if (!DebyeSums(d.p, nu, 1.0, u, v)) return false;
-    constexpr long double kLogTwoPi = 1.8378770664093454835606594728112353L;  // ln(2 pi)
-    const LongComplex common = d.nuEta - 0.5L * (kLogTwoPi + d.logNu);
-    out.value = ExpTimes(common - d.logRoot, u);
-    out.derivative = ExpTimes(common + d.logRoot - d.logW, v);
+    Debye d;
+    if (!DebyeOf(nu, z, 1.0, d)) return false;
+    // The recessive part below e^-40: 2 Re(nu eta) >= 40 + pi |Im nu|, with Re(nu eta) from a
+    // double's estimate (its rounding, some 1e-13, does not matter here).
+    constexpr double kRecessive = 40.0;
+    const C nuEta = nu * (d.root + std::log(Quotient(d.w, 1.0 + d.root)));
+    if (2.0 * nuEta.real() < kRecessive + std::numbers::pi * std::fabs(nu.imag())) return false;
+    // I = e^(nu eta) u / ((2 pi nu)^(1/2) (1 + w^2)^(1/4)), I' = e^(nu eta) (1 + w^2)^(1/4) v /
+    // ((2 pi nu)^(1/2) w).
+    const C quarter = std::sqrt(d.root);  // (1 + w^2)^(1/4)
+    const C scale = 1.0 / std::sqrt(2.0 * std::numbers::pi * nu);
+    const LongComplex e = ExpNuEta(nu, z, 1.0, scale);
+    out.value = Narrow(e * Widen(Quotient(d.u, quarter)));
+    out.derivative = Narrow(e * Widen(Quotient(d.v * quarter, d.w)));
     return true;
 }
 
 namespace {
 
-// K_nu(z) and K'_nu(z) times e^shift.
-bool ShiftedK(const C& nu, const C& z, const LongComplex& shift, UniformValues& out)
+// K_nu(z) and K'_nu(z) times the factor s: K = (pi / (2 nu))^(1/2) e^(-nu eta) u / (1 + w^2)^(1/4),
+// K' = -(pi / (2 nu))^(1/2) (1 + w^2)^(1/4) e^(-nu eta) v / w.
+bool ScaledK(const C& nu, const C& z, const C& s, UniformValues& out)
 {
-    const Debye d = DebyeOf(nu, z);
-    C u, v;
-    if (!DebyeSums(d.p, nu, -1.0, u, v)) return false;
-    constexpr long double kLogHalfPi = 0.4515827052894548647261952298948821L;  // ln(pi/2)
-    const LongComplex common = shift - d.nuEta + 0.5L * (kLogHalfPi - d.logNu);
-    out.value = ExpTimes(common - d.logRoot, u);
-    out.derivative = ExpTimes(common + d.logRoot - d.logW, -v);
+    Debye d;
+    if (!DebyeOf(nu, z, -1.0, d)) return false;
+    const C quarter = std::sqrt(d.root);
+    const C scale = std::sqrt(std::numbers::pi / (2.0 * nu)) * s;
+    const LongComplex e = ExpNuEta(nu, z, -1.0, scale);
+    out.value = Narrow(e * Widen(Quotient(d.u, quarter)));
+    out.derivative = Narrow(e * Widen(-Quotient(d.v * quarter, d.w)));
     return true;
 }
 
 }  // namespace
 
-bool UniformK(const C& nu, const C& z, UniformValues& out) { return ShiftedK(nu, z, 0.0L, out); }
+bool UniformK(const C& nu, const C& z, UniformValues& out) { return ScaledK(nu, z, 1.0, out); }
 
 bool UniformJY(double nu, double x, RealBesselValues& out)
 {
     // H1_nu(x) = (2/(pi i)) e^(-i nu pi/2) K_nu(-ix) (DLMF 10.27.8), and d/dx H1_nu(x) =
-    // -i (2/(pi i)) e^(-i nu pi/2) K'_nu(-ix): the factor as the shift ln(2/pi) - i (nu + 1) pi/2.
+    // -i (2/(pi i)) e^(-i nu pi/2) K'_nu(-ix).
     if (!(x > kUniformTurningPointFactor * nu)) return false;
-    constexpr long double kLogTwoOverPi = -0.4515827052894548647261952298948821L;  // ln(2/pi)
-    const LongComplex shift(kLogTwoOverPi, -(nu + 1.0L) * std::numbers::pi_v<long double> / 2.0L);
+    long double sine, cosine;
+    SinCosPi(-(0.5L * nu + 0.5L), sine, cosine);  // e^(-i (nu + 1) pi/2) = e^(-i nu pi/2) / i
     UniformValues k;
-    if (!ShiftedK({nu, 0.0}, {0.0, -x}, shift, k)) return false;
+    if (!ScaledK({nu, 0.0}, {0.0, -x},
+                 (2.0 / std::numbers::pi) * C(static_cast<double>(cosine), static_cast<double>(sine)), k))
+        return false;
     const C dh = C(0.0, -1.0) * k.derivative;
     out.j = k.value.real();
     out.y = k.value.imag();

@@ -14,24 +14,31 @@ struct UniformValues {
 };
 
 // Where the accurate method takes these expansions: orders with |nu| >= kUniformMinOrder and
-// Re nu >= 0, arguments with Re z >= kUniformMinRealPart (below the Hankel expansions' start).
-// There the other methods lose the range of the double: I_nu(z) reaches 1e308 while K_nu(z) falls
-// into the subnormal numbers (from Re z of about 708 on), and the Wronskian, which divides by
-// K, and the recurrence of K, which starts from K of a reduced order a factor up to e^(nu^2/(2|z|))
-// smaller still, keep only the digits of K that the subnormal numbers hold. Within this region
-// |w| = |z/nu| >= 6, so |p| <= 1/6, and the terms fall by about |p/nu| <= 1/120 each: six to eight
-// terms reach 1e-17.
-// The phase of w is kept below acos(kUniformMinPhaseCosine) = 1.47 (in pi/2 - 0.1): there
-// (1 + w^2)^(1/2) and the logarithms stay on the principal branches the formulas are written
-// with (checked against Arb up to |ph w| = 1.55 for K).
+// Re nu >= 0 (negative real parts through the reflection of the order), with w = z/nu:
+// - K wherever the sums converge at |ph w| <= pi/2, and up to |ph w| = 2pi/3 past
+//   |w| = kUniformOuterModulus (K at -z for the connection formula near the imaginary axis):
+//   away from the turning points w = +-i, where they do not converge and CF2 with K's
+//   recurrence is taken. It replaces CF2 and some |nu| steps of the recurrence, and keeps the
+//   range of the double where K is subnormal (Re z beyond about 708), from which the Wronskian
+//   and the recurrence would take only the digits the subnormal numbers hold;
+// - I at |ph w| <= acos(kUniformMinPhaseCosine) = 1.47 where the sums converge and the
+//   recessive part that the expansion leaves out is below e^-40 of the value (UniformI);
+// - I by the connection formula from K at z and -z (DLMF 10.34.2) near the imaginary axis past
+//   |w| = kUniformOuterModulus, where I oscillates and the Wronskian would need CF1, which takes
+//   about |z| steps (up to 1270 below the Hankel expansions).
+// At Re z >= 600 (|w| >= 6, |p| <= 1/6) the terms fall by about |p/nu| <= 1/120 each: six to
+// eight terms reach 1e-17.
 inline constexpr double kUniformMinOrder = 20.0;
-inline constexpr double kUniformMinRealPart = 600.0;
 inline constexpr double kUniformMinPhaseCosine = 0.1;
-bool UniformRegion(const std::complex<double>& nu, const std::complex<double>& z);
+inline constexpr double kUniformOuterModulus = 1.1;
+bool UniformKRegion(const std::complex<double>& nu, const std::complex<double>& z);
+bool UniformIRegion(const std::complex<double>& nu, const std::complex<double>& z);
+bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<double>& z);
 
-// I_nu(z), I'_nu(z) by DLMF 10.41.3 and 10.41.5, |ph(z/nu)| < pi/2 (away from it: near the
-// imaginary axis I also has the recessive part these leave out); false when the sums do not reach
-// 1e-17 within the coefficients' terms.
+// I_nu(z), I'_nu(z) by DLMF 10.41.3 and 10.41.5, |ph(z/nu)| < pi/2; false when the sums do not
+// reach 1e-17 within the coefficients' terms, or where the recessive part that the expansion
+// leaves out, e^(-nu eta) against e^(nu eta) and up to e^(pi |Im nu|) larger by its factor
+// e^(+-nu pi i) (DLMF 10.34.2), is not below e^-40 of the value.
 bool UniformI(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out);
 // K_nu(z), K'_nu(z) by DLMF 10.41.4 and 10.41.6, |ph(z/nu)| < 3pi/2 away from the turning points
 // z = +-i nu; false when the sums do not reach 1e-17.

@@ -7,9 +7,13 @@
 //   or Re z < 0 by the series of any order in long double, K of complex orders by the
 //   reflection of two such series, J from that series with its factor in long double
 //   (TinyArgumentI, TinyArgumentK, TinyArgumentJ), where their terms do not cancel;
-// - Re z >= 600 for orders |nu| >= 20 (below the Hankel expansions, so |nu| >= 68): Debye's
-//   uniform expansions for large order (DLMF 10.41.3 to 10.41.6, core/bessel/UniformExpansion.h),
-//   with the exponent in long double, where K is subnormal and the methods through K lose it;
+// - orders |nu| >= 20 (Re nu >= 0; negative ones through the reflection of the order): Debye's
+//   uniform expansions for large order (DLMF 10.41.3 to 10.41.6, core/bessel/UniformExpansion.h)
+//   wherever their sums converge (away from the turning points z = +-i nu), K at |ph(z/nu)| <=
+//   pi/2 and I where its recessive part is negligible, and near the imaginary axis past the
+//   turning point I by the connection formula from K at z and -z: they replace CF2 with some
+//   |nu| steps of K's recurrence and CF1's |z| steps, and keep the range of the double where K
+//   is subnormal (Re z beyond about 708);
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
@@ -260,20 +264,21 @@ bool HankelK(const C& nu, const C& z, KPair& out)
 
 // --- Large order (core/bessel/UniformExpansion.h) -----------------------------------------
 
-// I and I' by the uniform expansions where they are taken (detail::UniformRegion), else false.
+// I and I' by the uniform expansions where they are taken (detail::UniformIRegion), else false;
+// the connection formula from their K is tried by UniformIFirst (below).
 bool UniformIValues(const C& nu, const C& z, IValues& out)
 {
     detail::UniformValues v;
-    if (!detail::UniformRegion(nu, z) || !detail::UniformI(nu, z, v)) return false;
+    if (!detail::UniformIRegion(nu, z) || !detail::UniformI(nu, z, v)) return false;
     out = {v.value, v.derivative};
     return true;
 }
 
-// K and K_(nu+1) = (nu/z) K - K' (DLMF 10.29.2) likewise.
+// K and K_(nu+1) = (nu/z) K - K' (DLMF 10.29.2) likewise (detail::UniformKRegion).
 bool UniformKPair(const C& nu, const C& z, KPair& out)
 {
     detail::UniformValues v;
-    if (!detail::UniformRegion(nu, z) || !detail::UniformK(nu, z, v)) return false;
+    if (!detail::UniformKRegion(nu, z) || !detail::UniformK(nu, z, v)) return false;
     out = {v.value, Divide(nu, z) * v.value - v.derivative};
     return true;
 }
@@ -1264,6 +1269,17 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
     return true;
 }
 
+// I and I' of a large order by the uniform expansions (detail::UniformIRegion), else near the
+// imaginary axis past the turning point by the connection formula from their K at z and -z
+// (detail::UniformConnectionRegion; K falls back to CF2 where their sums do not converge).
+bool UniformIFirst(const C& nu, const C& z, IValues& out)
+{
+    if (UniformIValues(nu, z, out)) return true;
+    if (!detail::UniformConnectionRegion(nu, z) || !OppositeConverges(z)) return false;
+    KPair pair;
+    return KOfRightHalf(nu, z, pair) && ConnectionI(nu, nu, z, pair, out);
+}
+
 // The connection formula tried before the other methods where ConnectionPredicted says they
 // cancel: false when K fails or when its own terms cancel by more than kConnectionCancellation.
 constexpr double kConnectionCancellation = 16.0;
@@ -1286,7 +1302,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out);
 // I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
 bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 {
-    if (UniformIValues(nu, z, out)) return true;
+    if (UniformIFirst(nu, z, out)) return true;
     if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
     const C a = nu.real() < 0 ? -nu : nu;
     const bool positive = nu.real() >= 0;
@@ -1339,7 +1355,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
     const double r = std::abs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
-    if (UniformIValues(nu, z, out)) return true;
+    if (UniformIFirst(nu, z, out)) return true;
     if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
     if (nu.real() < 0) {
         // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its

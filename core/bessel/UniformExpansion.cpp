@@ -155,7 +155,7 @@ bool UniformConnectionRegion(const C& nu, const C& z)
     return LargeOrder(nu) && std::abs(z) >= kUniformOuterModulus * std::abs(nu);
 }
 
-bool UniformI(const C& nu, const C& z, UniformValues& out)
+bool UniformI(const C& nu, const C& z, UniformValues& out, const C& factor)
 {
     Debye d;
     if (!DebyeOf(nu, z, 1.0, d)) return false;
@@ -167,7 +167,7 @@ bool UniformI(const C& nu, const C& z, UniformValues& out)
     // I = e^(nu eta) u / ((2 pi nu)^(1/2) (1 + w^2)^(1/4)), I' = e^(nu eta) (1 + w^2)^(1/4) v /
     // ((2 pi nu)^(1/2) w).
     const C quarter = std::sqrt(d.root);  // (1 + w^2)^(1/4)
-    const C scale = 1.0 / std::sqrt(2.0 * std::numbers::pi * nu);
+    const C scale = factor / std::sqrt(2.0 * std::numbers::pi * nu);
     const LongComplex e = ExpNuEta(nu, z, 1.0, scale);
     out.value = Narrow(e * Widen(Quotient(d.u, quarter)));
     out.derivative = Narrow(e * Widen(Quotient(d.v * quarter, d.w)));

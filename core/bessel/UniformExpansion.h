@@ -39,7 +39,10 @@ bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<
 // reach 1e-17 within the coefficients' terms, or where the recessive part that the expansion
 // leaves out, e^(-nu eta) against e^(nu eta) and up to e^(pi |Im nu|) larger by its factor
 // e^(+-nu pi i) (DLMF 10.34.2), is not below e^-40 of the value.
-bool UniformI(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out);
+// factor multiplies both values inside the long double product, so that a value whose I alone
+// would overflow (the continuation's e^(m nu pi i), J's e^(+-i nu pi/2)) stays in range.
+bool UniformI(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out,
+              const std::complex<double>& factor = 1.0);
 // K_nu(z), K'_nu(z) by DLMF 10.41.4 and 10.41.6, |ph(z/nu)| < 3pi/2 away from the turning points
 // z = +-i nu; false when the sums do not reach 1e-17.
 bool UniformK(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out);

@@ -18,6 +18,9 @@
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
 // - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
+//   where I_nu(-z) alone overflows and the factor e^(m nu pi i) brings it back (and likewise
+//   J's e^(+-i nu pi/2)), the factor goes into the exponentials of the Hankel or the uniform
+//   expansion (ScaledIValuesAt);
 //   near the imaginary axis K of |Im nu| <= 2 directly from CF2 there, where it converges;
 // - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
 //   (DLMF 10.27.2, 10.27.4), or, for complex orders where its terms cancel (near the imaginary
@@ -221,7 +224,7 @@ struct KPair {
 // I_nu(z) ~ (2 pi z)^(-1/2) [e^z sum (-1)^k a_k z^-k + s i e^(s i nu pi) e^-z sum a_k z^-k] with
 // s = +1 on the upper and -1 on the lower half plane (DLMF 10.40.5), and its derivative. False
 // when the sums do not reach 1e-16.
-bool HankelI(const C& nu, const C& z, IValues& out)
+bool HankelI(const C& nu, const C& z, IValues& out, const C& factor = 1.0)
 {
     const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
     if (!sums.converged()) return false;
@@ -245,6 +248,12 @@ bool HankelI(const C& nu, const C& z, IValues& out)
     const C recessiveDerivative =
         recessiveFactor * (expMinusZ * ((rate - 1.0) * sums.plain + sums.plainDerivative));
     out.di = (dominantDerivative * prefactor) * shift + recessiveDerivative * prefactor;
+    if (factor != 1.0) {  // ScaledIValuesAt: the factor before the shift, which it may exceed
+        out.i = (((expZ * sums.alternating) * prefactor) * factor) * shift +
+                factor * ((recessiveFactor * (expMinusZ * sums.plain)) * prefactor);
+        out.di =
+            ((dominantDerivative * prefactor) * factor) * shift + factor * (recessiveDerivative * prefactor);
+    }
     return true;
 }
 
@@ -1457,6 +1466,47 @@ bool TinyArgumentJ(const C& nu, const C& z, double s, C& j, C& dj)
     return true;
 }
 
+// factor I_nu(z) and factor I'_nu(z) where I_nu(z) alone leaves the double range and factor
+// (e^(m nu pi i) of the continuation, e^(+-i nu pi/2) of J, of modulus up to e^(pi |Im nu|))
+// brings it back: the factor folded into the exponentials of the Hankel expansion or the uniform
+// one, which are the methods at |Re z| past about 700 (I of Re nu < 0 adds the reflection's K
+// term, there far below it). False elsewhere.
+bool ScaledIOfRightHalf(const C& nu, const C& z, const C& factor, IValues& out)
+{
+    const C a = nu.real() < 0 ? -nu : nu;
+    if (std::abs(z) >= HankelStart(a)) {
+        if (!HankelI(a, z, out, factor)) return false;
+    } else {
+        detail::UniformValues v;
+        if (!detail::UniformIRegion(a, z) || !detail::UniformI(a, z, v, factor)) return false;
+        out = {v.value, v.derivative};
+    }
+    if (nu.real() >= 0) return true;
+    // I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF 10.27.2, 10.27.4).
+    KPair k;
+    if (!KOfRightHalf(a, z, k)) return false;
+    const KValues kd = KAndDerivative(a, z, k);
+    const C term = factor * ((2.0 / kPi) * SinPi(a));
+    out.i += term * kd.k;
+    out.di += term * kd.dk;
+    return true;
+}
+
+bool ScaledIValuesAt(const C& nu, const C& z, const C& factor, IValues& out)
+{
+    if (z.real() >= 0) return ScaledIOfRightHalf(nu, z, factor, out);
+    IValues right;
+    if (!ScaledIOfRightHalf(nu, -z, factor * CisPi(ContinuationSign(z) * nu), right)) return false;
+    out = {right.i, -right.di};
+    return true;
+}
+
+bool Finite(const IValues& v)
+{
+    return std::isfinite(v.i.real()) && std::isfinite(v.i.imag()) && std::isfinite(v.di.real()) &&
+           std::isfinite(v.di.imag());
+}
+
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.
 bool IValuesAt(const C& nu, const C& z, IValues& out)
@@ -1467,6 +1517,7 @@ bool IValuesAt(const C& nu, const C& z, IValues& out)
     IValues right;
     if (!IOfRightHalf(nu, -z, right)) return false;
     const C factor = CisPi(m * nu);
+    if (!Finite(right) && std::abs(factor) < 1.0 && ScaledIValuesAt(nu, z, 1.0, out)) return true;
     out.i = factor * right.i;
     out.di = -(factor * right.di);
     return true;
@@ -1590,6 +1641,15 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     IValues i;
     if (!EvaluateI(nu, z, i)) return false;
     const C factor = CisPi(0.5 * s * ToStd(nu));
+    if (!Finite(i) && std::abs(factor) < 1.0) {
+        const OneEvaluation evaluation;
+        IValues scaled;
+        if (ScaledIValuesAt(ToStd(nu), ToStd(z), factor, scaled)) {
+            j = scaled.i;
+            dj = C(0.0, -s) * scaled.di;
+            return true;
+        }
+    }
     j = factor * i.i;
     dj = C(0.0, -s) * (factor * i.di);
     if (nu.im == 0 && w.im == 0 && w.re > 0) {

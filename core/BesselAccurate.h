@@ -25,9 +25,9 @@
 // J for |Im z| likewise, or K, I and J of a large order at a tiny argument; a value below it
 // underflows to 0 (K beyond Re z of about 745), which is not a fault. Inside the domain no other
 // floating-point flag than underflow and inexact is raised for a value within the range, also
-// where an intermediate overflowed. One edge is known: on Re z < -700 a value of I (and of K
-// and J through it) within a factor e^(pi |Im nu|) below the largest double may still overflow,
-// since the continuation multiplies I_nu(-z), then beyond the range, by e^(m nu pi i).
+// where an intermediate overflowed (K_(nu+1) beside K_nu at a tiny argument, I_nu(-z) before the
+// continuation's factor e^(m nu pi i) of modulus down to e^(-pi |Im nu|), which then goes into
+// the exponentials of the expansions).
 //
 // All functions are pure and thread-safe.
 #include "core/Complex.h"

@@ -255,18 +255,11 @@ struct Errors {
 // Every function against Arb at points of every region; orders from drawOrder. Arguments are
 // kept to |Re z| <= maxRealPart (and J to |Im z| <= maxRealPart); with strict set, the error of a
 // real order's function without zeros nearby is relative (RelativeAccuracy).
-// On Re z < 0 the continuation multiplies I_nu(-z) by e^(m nu pi i), of modulus up to
-// e^(pi |Im nu|): past |Re z| = 695 I_nu(-z) may leave the double range while the value does not,
-// and the value then overflows (a known edge, see the header); J likewise past |Im z| = 695. The
-// random points of complex orders are kept within it (continuationEdge); real orders take the
-// whole plane.
-constexpr double kContinuationEdge = 695.0;
 
 struct RegionCheck {
     std::span<const Region> regions = kRegions;
     std::span<const Function> functions = kFunctions;
     bool strict = false;
-    double continuationEdge = std::numeric_limits<double>::infinity();
 };
 
 void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxRealPart,
@@ -279,7 +272,6 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxReal
             const Complex nu = drawOrder(rng);
             Complex z = region.argument(rng, nu);
             if (std::fabs(z.re) > maxRealPart) z.re = std::copysign(maxRealPart, z.re);
-            if (nu.im != 0 && z.re < -check.continuationEdge) z.re = -check.continuationEdge;
             samples.push_back({nu, z});
         }
         for (const Function& f : check.functions) {
@@ -287,10 +279,7 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxReal
             int failures = 0;
             for (const Sample& s : samples) {
                 // J_nu(z) grows like e^|Im z| and leaves the double range beyond |Im z| = 700.
-                const double imaginaryBound = s.nu.im != 0 ? check.continuationEdge : maxRealPart;
-                if (std::string(f.name).starts_with("J") &&
-                    std::fabs(s.z.im) > std::min(maxRealPart, imaginaryBound))
-                    continue;
+                if (std::string(f.name).starts_with("J") && std::fabs(s.z.im) > maxRealPart) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
                 const Complex reference = f.reference(s.nu, s.z);
                 double scale = f.scale(s.nu, s.z, reference);
@@ -400,12 +389,13 @@ const Region kLargeArgumentRegions[] = {
 
 TEST(AccurateBessel, AgreesWithArbAtLargeOrders)
 {
-    const RegionCheck check{kLargeOrderRegions, kFunctionsWithJDerivative, true, kContinuationEdge};
+    const RegionCheck check{kLargeOrderRegions, kFunctionsWithJDerivative, true};
     CheckRegions(20261216, DrawLargeOrder, std::numeric_limits<double>::infinity(), check);
 }
 
-// Complex orders up to the continuation's edge on the left half plane, where I_nu(-z) is near
-// the end of the double range and e^(m nu pi i) brings it back.
+// Complex orders on the left half plane past Re z = -690 and for J past |Im z| = 690, where I_nu(-z)
+// (I_nu(-+iz) for J) leaves the double range while the value, multiplied by e^(m nu pi i) (e^(+-i
+// nu pi/2)) of modulus down to e^(-pi |Im nu|), does not.
 Complex DrawLargeComplexOrder(Rng& rng)
 {
     for (;;) {
@@ -414,23 +404,30 @@ Complex DrawLargeComplexOrder(Rng& rng)
     }
 }
 
-TEST(AccurateBessel, AgreesWithArbAtLargeComplexOrdersOnTheLeftHalfPlane)
+TEST(AccurateBessel, AgreesWithArbAtTheContinuationsEdgeOfTheDoubleRange)
 {
-    const Region left[] = {
-        {"-695 <= Re z <= -600", 300,
+    const Region regions[] = {
+        {"-760 <= Re z <= -600", 300,
          [](Rng& rng, const Complex&) {
-             return Complex(Uniform(rng, -kContinuationEdge, -600.0), Uniform(rng, -1000.0, 1000.0));
+             return Complex(Uniform(rng, -760.0, -600.0), Uniform(rng, -1000.0, 1000.0));
+         }},
+        {"690 <= |Im z| <= 760", 200,
+         [](Rng& rng, const Complex&) {
+             const double im = Uniform(rng, 690.0, 760.0);
+             return Complex(Uniform(rng, -1000.0, 1000.0), Uniform(rng, 0, 1) < 0.5 ? im : -im);
          }},
     };
-    const RegionCheck check{left, kFunctionsWithJDerivative, false};
-    CheckRegions(20261217, DrawLargeComplexOrder, kContinuationEdge, check);
+    const RegionCheck check{regions, kFunctionsWithJDerivative, false};
+    const auto infinite = std::numeric_limits<double>::infinity();
+    CheckRegions(20261217, DrawLargeComplexOrder, infinite, check);
+    CheckRegions(20261222, DrawLargeImaginaryOrder, infinite, check);
 }
 
 TEST(AccurateBessel, AgreesWithArbAtLargeArguments)
 {
-    const RegionCheck check{kLargeArgumentRegions, kFunctionsWithJDerivative, true, kContinuationEdge};
+    const RegionCheck check{kLargeArgumentRegions, kFunctionsWithJDerivative, true};
     CheckRegions(20261218, DrawOrder, std::numeric_limits<double>::infinity(), check);
-    CheckRegions(20261219, DrawLargeImaginaryOrder, kContinuationEdge, check);
+    CheckRegions(20261219, DrawLargeImaginaryOrder, std::numeric_limits<double>::infinity(), check);
 }
 
 // Large imaginary orders at the edges of their methods: the long series and the reflection at

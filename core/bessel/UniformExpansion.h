@@ -13,8 +13,9 @@ struct UniformValues {
     std::complex<double> value, derivative;
 };
 
-// Where the accurate method takes these expansions: orders with |nu| >= kUniformMinOrder and
-// Re nu >= 0 (negative real parts through the reflection of the order), with w = z/nu:
+// Where the accurate method takes these expansions: orders with Re nu >= kUniformMinOrder
+// (negative real parts through the reflection of the order; the orders up to 20 keep the
+// methods they had), with w = z/nu:
 // - K wherever the sums converge at |ph w| <= pi/2, and up to |ph w| = 2pi/3 past
 //   |w| = kUniformOuterModulus (K at -z for the connection formula near the imaginary axis):
 //   away from the turning points w = +-i, where they do not converge and CF2 with K's

@@ -1280,13 +1280,17 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
 
 // I and I' of a large order by the uniform expansions (detail::UniformIRegion), else near the
 // imaginary axis past the turning point by the connection formula from their K at z and -z
-// (detail::UniformConnectionRegion; K falls back to CF2 where their sums do not converge).
+// (detail::UniformConnectionRegion, where their sums converge on both sides).
 bool UniformIFirst(const C& nu, const C& z, IValues& out)
 {
     if (UniformIValues(nu, z, out)) return true;
     if (!detail::UniformConnectionRegion(nu, z) || !OppositeConverges(z)) return false;
-    KPair pair;
-    return KOfRightHalf(nu, z, pair) && ConnectionI(nu, nu, z, pair, out);
+    // Only where the expansions give K on both sides (elsewhere the methods below are cheaper
+    // than K's other methods twice); K at -z kept for ConnectionI.
+    KPair here, there;
+    if (!UniformKPair(nu, z, here) || !UniformKPair(nu, -z, there)) return false;
+    keptKPairs.Find(nu, -z, [&] { return KResult{true, there}; });
+    return ConnectionI(nu, nu, z, here, out);
 }
 
 // The connection formula tried before the other methods where ConnectionPredicted says they
@@ -1423,6 +1427,18 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 // where its terms do not cancel (at whole real orders the reflection does not apply, and the
 // forward recurrence of K, which grows towards the value, stays in use).
 constexpr double kTinyArgument = 1.0;
+// Taken only where |K_nu(z)| ~ Gamma(|Re nu|) (2/|z|)^|Re nu| / 2 (DLMF 10.30.2) exceeds
+// e^kTinyLogSize, within a factor e^109 of the range's end (more than the intermediates exceed
+// the value by); Gamma by Stirling's leading terms, good to about 0.1 in the exponent.
+constexpr double kTinyLogSize = 600.0;
+bool NearTheRangeEnd(const C& nu, const C& z)
+{
+    const double r = std::abs(z);
+    if (r > kTinyArgument || r == 0) return false;
+    const double a = std::max(std::fabs(nu.real()), 1.0);
+    const double logGamma = (a - 0.5) * std::log(a) - a + 0.5 * std::log(2.0 * kPi);
+    return logGamma + a * std::log(2.0 / r) >= kTinyLogSize;
+}
 bool NegativeWholeOrder(const C& nu)
 {
     return nu.imag() == 0 && nu.real() < 0 && nu.real() == std::floor(nu.real());
@@ -1433,12 +1449,12 @@ constexpr long double kTinyReflectionCancellation = 1e3L;
 bool TinyArgumentI(const C& nu, const C& z, IValues& out)
 {
     const C order = NegativeWholeOrder(nu) ? -nu : nu;
-    return std::abs(z) <= kTinyArgument && (order.real() < 0 || z.real() < 0) && LongSeriesI(order, z, out);
+    return NearTheRangeEnd(nu, z) && (order.real() < 0 || z.real() < 0) && LongSeriesI(order, z, out);
 }
 bool TinyArgumentK(const C& order, const C& z, C& out)
 {
     KPair pair;
-    if (std::abs(z) > kTinyArgument || order.imag() == 0 ||
+    if (!NearTheRangeEnd(order, z) || order.imag() == 0 ||
         !KByReflection(order, z, pair, kTinyReflectionCancellation))
         return false;
     out = pair.k;
@@ -1451,7 +1467,7 @@ bool TinyArgumentK(const C& order, const C& z, C& out)
 // series' terms cancel.
 bool TinyArgumentJ(const C& nu, const C& z, double s, C& j, C& dj)
 {
-    if (std::abs(z) > kTinyArgument || z == 0.0) return false;
+    if (!NearTheRangeEnd(nu, z)) return false;
     const OneEvaluation evaluation;
     const LongSeries series = LongPowerSeriesI(NegativeWholeOrder(nu) ? -nu : nu, z);
     if (series.moduli > kLongSeriesCancellation * std::abs(series.i) ||

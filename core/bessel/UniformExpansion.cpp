@@ -26,7 +26,8 @@ namespace {
 
 using C = std::complex<double>;
 
-constexpr double kTolerance = 1e-17;
+// Terms below 1e-16 of the sums are below their rounding.
+constexpr double kTolerance = 1e-16;
 
 // sum_k s^k u_k(p) / nu^k and sum_k s^k v_k(p) / nu^k, s = +-1: false when a term stays above
 // kTolerance of its sum within the table, or the terms start to grow (the expansion diverges).
@@ -47,31 +48,37 @@ C Product(const C& x, const C& y)
 
 bool DebyeSums(const C& p, const C& nu, double s, C& u, C& v)
 {
-    const C p2 = Product(p, p);
-    const double a = p2.real(), b = p2.imag();
+    // The powers of p^2, so that each polynomial is a sum of real multiples of them.
+    C p2[kDebyeTerms];
+    p2[0] = 1.0;
+    p2[1] = Product(p, p);
     const C step = Quotient(s * p, nu);  // each u_k, v_k starts at p^k
     C power = 1.0;
     u = 1.0;
     v = 1.0;
     double previous = 1.0;
     for (int k = 1; k < kDebyeTerms; ++k) {
+        if (k >= 2) p2[k] = Product(p2[k - 1], p2[1]);
         power = Product(power, step);
-        // u_k(p) / p^k and v_k(p) / p^k, polynomials in p^2, by Horner's rule in real arithmetic.
-        double ur = kDebyeU[k][k], ui = 0.0, vr = kDebyeV[k][k], vi = 0.0;
-        for (int j = k - 1; j >= 0; --j) {
-            const double nextU = ur * a - ui * b + kDebyeU[k][j];
-            ui = ur * b + ui * a;
-            ur = nextU;
-            const double nextV = vr * a - vi * b + kDebyeV[k][j];
-            vi = vr * b + vi * a;
-            vr = nextV;
+        // u_k(p) / p^k and v_k(p) / p^k, polynomials in p^2.
+        double ur = 0.0, ui = 0.0, vr = 0.0, vi = 0.0;
+        for (int j = 0; j <= k; ++j) {
+            ur += kDebyeU[k][j] * p2[j].real();
+            ui += kDebyeU[k][j] * p2[j].imag();
+            vr += kDebyeV[k][j] * p2[j].real();
+            vi += kDebyeV[k][j] * p2[j].imag();
         }
         const C uTerm = Product(power, C(ur, ui)), vTerm = Product(power, C(vr, vi));
         u += uTerm;
         v += vTerm;
         const double size = std::max(Norm1(uTerm), Norm1(vTerm));
-        if (size <= kTolerance * std::min(Norm1(u), Norm1(v))) return true;
+        const double bound = kTolerance * std::min(Norm1(u), Norm1(v));
+        if (size <= bound) return true;
         if (k >= 2 && size > previous) return false;
+        // The terms of an asymptotic series fall ever more slowly: where even the present rate
+        // would not reach the bound within the table, the sums are given up at once (checked
+        // twice, a power costing as much as a term).
+        if ((k == 4 || k == 8) && size * std::pow(size / previous, kDebyeTerms - 1 - k) > bound) return false;
         previous = size;
     }
     return false;
@@ -115,11 +122,25 @@ LongComplex Widen(const C& x) { return {x.real(), x.imag()}; }
 struct Debye {
     C w, root, u, v;
 };
+// The last (nu, w^2) at which the sums did not converge, per thread: the moduli of their terms
+// are the same at z and -z and for either sign s (p changes at most its sign), so that I, K and
+// the connection formula's K at -z, tried in turn at a point near the turning points, fail
+// alike; the later tries then cost nothing. Forgotten at each public evaluation.
+struct Failure {
+    C nu, w2;
+    bool set = false;
+};
+thread_local Failure lastFailure;
+
 bool DebyeOf(const C& nu, const C& z, double s, Debye& d)
 {
     d.w = Quotient(z, nu);
+    const C w2 = d.w * d.w;
+    if (lastFailure.set && lastFailure.nu == nu && lastFailure.w2 == w2) return false;
     d.root = RootOf(d.w);
-    return DebyeSums(1.0 / d.root, nu, s, d.u, d.v);
+    if (DebyeSums(1.0 / d.root, nu, s, d.u, d.v)) return true;
+    lastFailure = {nu, w2, true};
+    return false;
 }
 
 }  // namespace
@@ -190,6 +211,8 @@ bool ScaledK(const C& nu, const C& z, const C& s, UniformValues& out)
 }  // namespace
 
 bool UniformK(const C& nu, const C& z, UniformValues& out) { return ScaledK(nu, z, 1.0, out); }
+
+void ForgetUniformFailures() { lastFailure.set = false; }
 
 bool UniformJY(double nu, double x, RealBesselValues& out)
 {

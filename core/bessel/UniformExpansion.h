@@ -28,7 +28,7 @@ struct UniformValues {
 //   |w| = kUniformOuterModulus, where I oscillates and the Wronskian would need CF1, which takes
 //   about |z| steps (up to 1270 below the Hankel expansions).
 // At Re z >= 600 (|w| >= 6, |p| <= 1/6) the terms fall by about |p/nu| <= 1/120 each: six to
-// eight terms reach 1e-17.
+// eight terms reach 1e-16.
 inline constexpr double kUniformMinOrder = 20.0;
 inline constexpr double kUniformMinPhaseCosine = 0.1;
 inline constexpr double kUniformOuterModulus = 1.1;
@@ -37,7 +37,7 @@ bool UniformIRegion(const std::complex<double>& nu, const std::complex<double>& 
 bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<double>& z);
 
 // I_nu(z), I'_nu(z) by DLMF 10.41.3 and 10.41.5, |ph(z/nu)| < pi/2; false when the sums do not
-// reach 1e-17 within the coefficients' terms, or where the recessive part that the expansion
+// reach 1e-16 within the coefficients' terms, or where the recessive part that the expansion
 // leaves out, e^(-nu eta) against e^(nu eta) and up to e^(pi |Im nu|) larger by its factor
 // e^(+-nu pi i) (DLMF 10.34.2), is not below e^-40 of the value.
 // factor multiplies both values inside the long double product, so that a value whose I alone
@@ -45,14 +45,18 @@ bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<
 bool UniformI(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out,
               const std::complex<double>& factor = 1.0);
 // K_nu(z), K'_nu(z) by DLMF 10.41.4 and 10.41.6, |ph(z/nu)| < 3pi/2 away from the turning points
-// z = +-i nu; false when the sums do not reach 1e-17.
+// z = +-i nu; false when the sums do not reach 1e-16.
 bool UniformK(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out);
+
+// Forgets where the sums failed (they are not tried again at the same nu and w^2 within one
+// public evaluation, whose start calls this).
+void ForgetUniformFailures();
 
 // J_nu(x), J'_nu(x), Y_nu(x), Y'_nu(x) of a real order nu >= kUniformMinOrder past the turning
 // point, x > kUniformTurningPointFactor nu (the sums converge from about 1.3 nu at nu = 20 on), from
 // K_nu(-ix) (the Hankel function H1 = J + iY): there J and Y oscillate, and their errors are of the size of
 // the envelope (J^2 + Y^2)^(1/2) times a few units of rounding, where Steed's method loses about x units (its
-// CF1 takes x steps). False near the turning point, where the sums do not reach 1e-17 (Steed's method is
+// CF1 takes x steps). False near the turning point, where the sums do not reach 1e-16 (Steed's method is
 // taken there).
 inline constexpr double kUniformTurningPointFactor = 1.2;
 bool UniformJY(double nu, double x, RealBesselValues& out);

@@ -1020,6 +1020,7 @@ struct OneEvaluation {
         keptKPairs.Clear();
         keptSeries.Clear();
         keptSteed.Clear();
+        detail::ForgetUniformFailures();
     }
     OneEvaluation(const OneEvaluation&) = delete;
     OneEvaluation& operator=(const OneEvaluation&) = delete;
@@ -1285,12 +1286,12 @@ bool UniformIFirst(const C& nu, const C& z, IValues& out)
 {
     if (UniformIValues(nu, z, out)) return true;
     if (!detail::UniformConnectionRegion(nu, z) || !OppositeConverges(z)) return false;
-    // Only where the expansions give K on both sides (elsewhere the methods below are cheaper
-    // than K's other methods twice); K at -z kept for ConnectionI.
+    // Only where the expansions give K at -z (elsewhere the methods below are cheaper than K's
+    // other methods there), kept for ConnectionI; K at z is kept too, for the continuation of K.
     KPair here, there;
-    if (!UniformKPair(nu, z, here) || !UniformKPair(nu, -z, there)) return false;
+    if (!UniformKPair(nu, -z, there)) return false;
     keptKPairs.Find(nu, -z, [&] { return KResult{true, there}; });
-    return ConnectionI(nu, nu, z, here, out);
+    return KOfRightHalf(nu, z, here) && ConnectionI(nu, nu, z, here, out);
 }
 
 // The connection formula tried before the other methods where ConnectionPredicted says they

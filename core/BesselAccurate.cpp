@@ -3,11 +3,11 @@
 // - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
 //   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
 //   10.27.8): J and Y in real arithmetic (core/BesselRealAxis.cpp); elsewhere:
-// - |z| <= 1 where the values of large orders reach the end of the double range: I of Re nu < 0
-//   or Re z < 0 by the series of any order in long double, K of complex orders by the
-//   reflection of two such series, J from that series with its factor in long double
-//   (TinyArgumentI, TinyArgumentK, TinyArgumentJ), where their terms do not cancel;
-// - orders |nu| >= 20 (Re nu >= 0; negative ones through the reflection of the order): Debye's
+// - |z| <= 1 where the values of large orders come within e^109 of the end of the double range
+//   (NearTheRangeEnd): I of Re nu < 0 or Re z < 0 by the series of any order in long double, K of
+//   complex orders by the reflection of two such series, J from that series with its factor in
+//   long double (TinyArgumentI, TinyArgumentK, TinyArgumentJ), where their terms do not cancel;
+// - orders Re nu >= 20 (Re nu <= -20 through the reflection of the order): Debye's
 //   uniform expansions for large order (DLMF 10.41.3 to 10.41.6, core/bessel/UniformExpansion.h)
 //   wherever their sums converge (away from the turning points z = +-i nu), K at |ph(z/nu)| <=
 //   pi/2 and I where its recessive part is negligible, and near the imaginary axis past the

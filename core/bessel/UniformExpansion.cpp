@@ -160,7 +160,9 @@ bool UniformKRegion(const C& nu, const C& z)
 {
     if (!LargeOrder(nu)) return false;
     const double cosine = PhaseCosine(nu, z);
-    return cosine >= 0 || (cosine >= -0.5 && std::abs(z) >= kUniformOuterModulus * std::abs(nu));
+    const double modulus = std::abs(z) / std::abs(nu);  // |w|
+    return cosine >= 0 ||
+           (cosine >= -0.5 && (modulus >= kUniformOuterModulus || modulus <= kUniformInnerModulus));
 }
 
 bool UniformIRegion(const C& nu, const C& z)
@@ -188,7 +190,7 @@ bool UniformI(const C& nu, const C& z, UniformValues& out, const C& factor)
     const C scale = factor / std::sqrt(2.0 * std::numbers::pi * nu);
     const LongComplex e = ExpNuEta(nu, z, 1.0, scale);
     out.value = Narrow(e * Widen(Quotient(d.u, quarter)));
-    out.derivative = Narrow(e * Widen(Quotient(d.v * quarter, d.w)));
+    out.derivative = Narrow(e * Widen(d.v * quarter / d.w));
     return true;
 }
 
@@ -204,7 +206,7 @@ bool ScaledK(const C& nu, const C& z, const C& s, UniformValues& out)
     const C scale = std::sqrt(std::numbers::pi / (2.0 * nu)) * s;
     const LongComplex e = ExpNuEta(nu, z, -1.0, scale);
     out.value = Narrow(e * Widen(Quotient(d.u, quarter)));
-    out.derivative = Narrow(e * Widen(-Quotient(d.v * quarter, d.w)));
+    out.derivative = Narrow(e * Widen(-d.v * quarter / d.w));
     return true;
 }
 

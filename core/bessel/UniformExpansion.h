@@ -17,7 +17,8 @@ struct UniformValues {
 // (negative real parts through the reflection of the order; the orders up to 20 keep the
 // methods they had), with w = z/nu:
 // - K wherever the sums converge at |ph w| <= pi/2, and up to |ph w| = 2pi/3 past
-//   |w| = kUniformOuterModulus (K at -z for the connection formula near the imaginary axis):
+//   |w| = kUniformOuterModulus (K at -z for the connection formula near the imaginary axis) or
+//   within |w| = kUniformInnerModulus (K of the reflection of the order just left of the axis):
 //   away from the turning points w = +-i, where they do not converge and CF2 with K's
 //   recurrence is taken. It replaces CF2 and some |nu| steps of the recurrence, and keeps the
 //   range of the double where K is subnormal (Re z beyond about 708), from which the Wronskian
@@ -32,6 +33,7 @@ struct UniformValues {
 inline constexpr double kUniformMinOrder = 20.0;
 inline constexpr double kUniformMinPhaseCosine = 0.1;
 inline constexpr double kUniformOuterModulus = 1.1;
+inline constexpr double kUniformInnerModulus = 0.9;
 bool UniformKRegion(const std::complex<double>& nu, const std::complex<double>& z);
 bool UniformIRegion(const std::complex<double>& nu, const std::complex<double>& z);
 bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<double>& z);

@@ -826,6 +826,13 @@ TEST(AccurateBessel, ValuesBeyondTheDoubleRangeOverflowAndBelowItUnderflow)
         {"J_50(800i)", AccurateBesselJ, {50, 0}, {0, 800}, true},
         {"K_100(1e-3)", AccurateBesselK, {100, 0}, {1e-3, 0}, true},  // Gamma(100) 2000^100 / 2
         {"K_60+5i(1e-4 i)", AccurateBesselK, {60, 5}, {0, 1e-4}, true},
+        {"K_80.6(6e-194 e^(1.98i))",
+         AccurateBesselK,
+         {80.6, 0},
+         {-2.6e-194, 6.0e-194},
+         true},  // w^2 underflows
+        {"I'_-100(1e-300)", AccurateBesselIDerivative, {-100, 0}, {1e-300, 0}, false},  // I_100'
+        {"K_24.5(-1e-300)", AccurateBesselK, {24.5, 0}, {-1e-300, 0}, true},
         {"I_-99.5(1e-3)", AccurateBesselI, {-99.5, 0}, {1e-3, 0}, true},  // the K term of the reflection
         {"J_-99.5(1e-3)", AccurateBesselJ, {-99.5, 0}, {1e-3, 0}, true},
         {"J'_-99.5(1e-3)", AccurateBesselJDerivative, {-99.5, 0}, {1e-3, 0}, true},

@@ -12,10 +12,14 @@
 // Im z (the moduli of the two terms of I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i));
 // for real orders that is |I| + |K|/pi. Where K of a large imaginary order oscillates (|z| below
 // about |Im nu|) its envelope is pi (|I_nu| + |I_-nu|) / (2 |sin(nu pi)|).
-// The whole domain is reached. Where a method's own check finds it inaccurate (the stability of
-// the recurrence of K, the cancellation of a series or a continued fraction) another is taken,
-// and should none pass its check the value is a fault rather than an inaccurate number (no
-// such point is known). Outside the domain the functions return NaN and raise FE_INVALID, which
+// Where a method's own check finds it inaccurate (the stability of the recurrence of K, the
+// cancellation of a series or a continued fraction, the convergence of an expansion) another is
+// taken, and should none pass its check the value is a fault rather than an inaccurate number.
+// One such region is known: orders with Re |nu| above about 20 and |Im nu| above about 5 within
+// about 0.05 rad of the imaginary axis at the turning point, |z| from about 0.8 |nu| to 1.1 |nu|
+// (there Debye's sums do not converge, and K's recurrence from CF2 grows past its bound), where
+// K, I and I' (and J, J' near the real axis at |z| near |nu|) are NaN with FE_INVALID at about
+// 0.5 % of the points. Outside the domain the functions return NaN and raise FE_INVALID, which
 // EvaluateChecked reports as "Invalid floating point operation"; they never return a silent
 // wrong value. At z = 0 I, I' and J give their
 // limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole

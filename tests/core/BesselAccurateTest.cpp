@@ -430,6 +430,41 @@ TEST(AccurateBessel, AgreesWithArbAtLargeArguments)
     CheckRegions(20261219, DrawLargeImaginaryOrder, std::numeric_limits<double>::infinity(), check);
 }
 
+// The known region where no method passes its check (see the header): orders with |Im nu| >= 5
+// at the turning point within 0.05 rad of the imaginary axis. There each value is either within
+// kAccuracy of Arb or NaN with the invalid-operation fault, never a wrong number.
+TEST(AccurateBessel, AtTheTurningPointOfLargeComplexOrdersAValueIsRightOrAFault)
+{
+    Rng rng(20261223);
+    int faults = 0, failures = 0, points = 0;
+    for (int n = 0; n < 300; ++n) {
+        const double im = Uniform(rng, 5.0, 10.0);
+        const Complex nu(Uniform(rng, 20.0, 100.0) * (Uniform(rng, 0, 1) < 0.5 ? -1 : 1),
+                         Uniform(rng, 0, 1) < 0.5 ? im : -im);
+        const Complex z = Polar(Abs(nu) * Uniform(rng, 0.8, 1.1), NearTheImaginaryAxis(rng, 0.05));
+        for (const Function& f : kFunctions) {
+            if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
+            const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+            ++points;
+            if (std::isnan(checked.value.re) && checked.fault == "Invalid floating point operation") {
+                ++faults;
+                continue;
+            }
+            const Complex reference = f.reference(nu, z);
+            double scale = f.scale(nu, z, reference);
+            if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
+            const Verdict verdict = Judge(checked, reference, scale);
+            if (!verdict.ok && ++failures <= 10) {
+                ADD_FAILURE() << f.name << " nu=" << Show(nu) << " z=" << Show(z) << ": got "
+                              << Show(checked.value) << ", Arb " << Show(reference) << ", error "
+                              << verdict.error << ", fault '" << checked.fault << "'";
+            }
+        }
+    }
+    std::printf("[ accuracy ] turning point of large complex orders: %d faults of %d values\n", faults,
+                points);
+}
+
 // Large imaginary orders at the edges of their methods: the long series and the reflection at
 // |z| = 14 and 20, CF2 just past |Im nu|, the Hankel expansions from 20 + |nu|^2/8, each on the
 // imaginary axis (where the terms cancel most) and the real axis, with the extreme orders.

@@ -88,6 +88,7 @@
 
 #include "core/FloatingPointFault.h"
 #include "core/bessel/AccurateDetail.h"
+#include "core/bessel/AccurateDomain.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/HankelExpansion.h"
 #include "core/bessel/KRecurrence.h"
@@ -97,6 +98,7 @@
 #include "core/bessel/ReflectionConnection.h"
 #include "core/bessel/Regions.h"
 #include "core/bessel/Steed.h"
+#include "core/bessel/UniformExpansion.h"
 
 namespace trelok {
 
@@ -105,25 +107,6 @@ std::atomic<BesselMethod> ActiveBesselMethod{BesselMethod::Accurate};
 namespace detail {
 namespace {
 
-// The supported domain of order and argument (see the header).
-constexpr double kMaxRealOrder = 20.0;
-constexpr double kMaxImaginaryOrder = 10.0;
-constexpr double kMaxArgument = 1000.0;
-
-// A NaN with the invalid-operation flag raised: the value of a point outside the domain.
-Complex Fault()
-{
-    std::feraiseexcept(FE_INVALID);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    return {nan, nan};
-}
-
-bool InDomain(const Complex& nu, const Complex& z)
-{
-    return std::fabs(nu.re) <= kMaxRealOrder && std::fabs(nu.im) <= kMaxImaginaryOrder &&
-           std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
-}
-
 // Marks one public evaluation: the results kept are those computed within it.
 struct OneEvaluation {
     OneEvaluation()
@@ -131,6 +114,7 @@ struct OneEvaluation {
         keptKPairs.Clear();
         keptSeries.Clear();
         keptSteed.Clear();
+        ForgetUniformFailures();
     }
     OneEvaluation(const OneEvaluation&) = delete;
     OneEvaluation& operator=(const OneEvaluation&) = delete;
@@ -149,6 +133,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out);
 // I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
 bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 {
+    if (UniformIFirst(nu, z, out)) return true;
     if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
     const C a = nu.real() < 0 ? -nu : nu;
     const bool positive = nu.real() >= 0;
@@ -201,6 +186,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
     const double r = std::abs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
+    if (UniformIFirst(nu, z, out)) return true;
     if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
     if (nu.real() < 0) {
         // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
@@ -250,18 +236,51 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
     return true;
 }
 
+// factor I_nu(z) and factor I'_nu(z) for Re z >= 0 where I_nu(z) alone may leave the double
+// range and the factor (the continuation's e^(m nu pi i), J's e^(+-i nu pi/2), of modulus down
+// to e^(-pi |Im nu|)) brings it back: the factor folded into the exponentials of the Hankel
+// expansion (of the order itself, DLMF 10.40.5 holding for either sign of Re nu), or below its
+// start (|nu| above about 74 at Re z near 700) into those of the uniform one of a = +-nu, Re a >= 0,
+// with the reflection's K term, there far below it, for Re nu < 0. False where neither applies.
+bool ScaledIOfRightHalf(const C& nu, const C& z, const C& factor, IValues& out)
+{
+    if (std::abs(z) >= HankelStart(nu)) return HankelI(nu, z, out, &factor);
+    const C a = nu.real() < 0 ? -nu : nu;
+    UniformValues v;
+    if (!UniformIRegion(a, z) || !UniformI(a, z, v, factor)) return false;
+    out = {v.value, v.derivative};
+    if (nu.real() >= 0) return true;
+    // I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF 10.27.2, 10.27.4).
+    KPair k;
+    if (!KOfRightHalf(a, z, k)) return false;
+    const KValues kd = KAndDerivative(a, z, k);
+    const C term = factor * ((2.0 / kPi) * SinPi(a));
+    out.i += term * kd.k;
+    out.di += term * kd.dk;
+    return true;
+}
+
+// factor I_nu(z) and factor I'_nu(z) (factor 1 when null) by ScaledIOfRightHalf, on Re z < 0 at
+// -z with the continuation's factor e^(m nu pi i) beside it (DLMF 10.34.1, dz = -dzeta). The
+// path of values past |Re z| = kDominantSplit, where I or the factor alone may leave the range.
+bool ScaledIValuesAt(const C& nu, const C& z, const C* factor, IValues& out)
+{
+    if (z.real() >= 0) return ScaledIOfRightHalf(nu, z, factor ? *factor : C(1.0), out);
+    const C continuation = CisPi(ContinuationSign(z) * nu);
+    if (!ScaledIOfRightHalf(nu, -z, factor ? *factor * continuation : continuation, out)) return false;
+    out.di = -out.di;
+    return true;
+}
+
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.
 bool IValuesAt(const C& nu, const C& z, IValues& out)
 {
+    if (TinyArgumentI(nu, z, out)) return true;
     if (z.real() >= 0) return IOfRightHalf(nu, z, out);
-    const double m = ContinuationSign(z);
-    const C factor = CisPi(m * nu);
     // Past Re z = -700 I_nu(-z) may lie beyond the double range while I_nu(z) does not.
-    if (-z.real() > kDominantSplit && HankelI(nu, -z, out, &factor)) {
-        out.di = -out.di;
-        return true;
-    }
+    if (-z.real() > kDominantSplit && ScaledIValuesAt(nu, z, nullptr, out)) return true;
+    const C factor = CisPi(ContinuationSign(z) * nu);
     IValues right;
     if (!IOfRightHalf(nu, -z, right)) return false;
     out.i = factor * right.i;
@@ -279,6 +298,7 @@ constexpr double kContinuationCancellation = 1e3;
 bool KAt(const C& nu, const C& z, C& out)
 {
     const C order = nu.real() < 0 ? -nu : nu;
+    if (TinyArgumentK(order, z, out)) return true;
     if (z.real() >= 0) {
         KPair k;
         if (!KOfRightHalf(order, z, k)) return false;
@@ -316,6 +336,12 @@ bool KAt(const C& nu, const C& z, C& out)
     const C second = C(0.0, m * kPi) * i.i;
     out = first - second;
     return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
+}
+
+bool Finite(const IValues& v)
+{
+    return std::isfinite(v.i.real()) && std::isfinite(v.i.imag()) && std::isfinite(v.di.real()) &&
+           std::isfinite(v.di.imag());
 }
 
 // I_nu(0) and I'_nu(0) where they are finite: I_0(0) = 1; I_nu(0) = 0 for Re nu > 0 and the
@@ -385,7 +411,7 @@ bool KOnImaginaryAxis(double nu, double im, C& out)
 bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 {
     const OneEvaluation evaluation;
-    if (!InDomain(nu, z)) return false;
+    if (!InAccurateDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
     if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
     if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
@@ -405,7 +431,7 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
     if (nu.im == 0 && w.im == 0 && w.re > 0) {
         detail::RealBesselValues v;
-        if (!InDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
+        if (!InAccurateDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
         j = v.j;
         dj = v.dj;
         return true;
@@ -416,9 +442,25 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
     const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
+    if (InAccurateDomain(nu, z) && [&] {
+            const OneEvaluation evaluation;
+            return TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj);
+        }())
+        return true;
     IValues i;
     if (!EvaluateI(nu, z, i)) return false;
     const C factor = CisPi(0.5 * s * ToStd(nu));
+    // Where I alone overflows and J's factor brings it back (|Im w| past about 710), the factor
+    // goes into the expansions' exponentials.
+    if (!Finite(i) && std::abs(factor) < 1.0) {
+        const OneEvaluation evaluation;
+        IValues scaled;
+        if (ScaledIValuesAt(ToStd(nu), ToStd(z), &factor, scaled)) {
+            j = scaled.i;
+            dj = C(0.0, -s) * scaled.di;
+            return true;
+        }
+    }
     j = factor * i.i;
     dj = C(0.0, -s) * (factor * i.di);
     if (nu.im == 0 && w.im == 0 && w.re > 0) {
@@ -450,7 +492,7 @@ Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
-        if (!detail::InDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
+        if (!detail::InAccurateDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
         const detail::OneEvaluation evaluation;
         detail::C k;
         if (detail::RealOrderOnImaginaryAxis(nu, z))
@@ -480,6 +522,11 @@ Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
         detail::C j, dj;
         return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(dj) : detail::Fault();
     });
+}
+
+const char* AccurateDomainMessage(const Complex& nu, const Complex& z)
+{
+    return detail::AccurateDomainText(nu, z);
 }
 
 namespace {

@@ -6,13 +6,15 @@
 //
 //   region (order nu, argument z)             method                                 file
 //   ----------------------------------------------------------------------------------------------------
-//   |Re nu| > 20, |Im nu| > 10 or |z| > 1000  NaN with FE_INVALID                    here
+//   |Re nu| > 100, |Im nu| > 10 or |z| > 1e5  NaN with FE_INVALID                    AccurateDomain.cpp
 //   z = 0                                     I_nu(0), I'_nu(0) where finite         here
-//   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic             RealAxis.cpp
-//     Re z = 0
+//   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic (Debye's    RealAxis.cpp,
+//     Re z = 0                                H1 past x = 1.2 nu for nu >= 20)       UniformExpansion.cpp
 //   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
-//   I, I': Re z < -700                        Hankel expansion at -z with the        here,
-//                                             continuation's factor inside it        HankelExpansion.cpp
+//   |z| <= 1, values within e^109 of the      I (Re nu < 0 or Re z < 0), J: long     LongSeries.cpp
+//     double range's end (large orders)       series; K: reflection of two of them
+//   I, I': |Re z| > 700 (J: |Im z| > 700      Hankel (or Debye's) expansion with the here,
+//     where I alone overflows)                factor e^(m nu pi i) inside it         HankelExpansion.cpp
 //   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
 //   K, Re z < 0 near the imaginary axis       K directly, where CF2 still converges  KRecurrence.cpp
 //     (|Im nu| <= 2: also Re nu <= |z|/2)     and its checks pass
@@ -20,6 +22,8 @@
 //                                             factor e^(-m nu pi i) is small; a
 //                                             fault where its terms cancel > 1e3
 //   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
+//   I, I': Re nu >= 20, |ph(z/nu)| <= 1.47    Debye's expansion (recessive < e^-40), UniformExpansion.cpp,
+//     or near the imaginary axis past |nu|    else the connection from Debye's K     ReflectionConnection.cpp
 //   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
 //                                             K (Wronskian, reflection, connection)
 //   I, I': Re nu < 0                          reflection of the order, or the        here,
@@ -27,6 +31,8 @@
 //   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
 //   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
 //                                             connection where that cancels          ReflectionConnection.cpp
+//   K, Re nu >= 20 away from z = +-i nu       Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
+//                                             to 2pi/3 off |w| = 1 with checks)
 //   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
 //   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp
 //                                             it, up to 30, while it does not cancel)
@@ -35,22 +41,39 @@
 //   K of the reduced order elsewhere          CF2 (one lane, or z and -z in two)     Steed.cpp
 //   K of the order nu from K_mu, K_(mu+1)     forward recurrence; for |Im nu| > 2    KRecurrence.cpp
 //                                             from a start order chosen by the
-//                                             error's magnification
+//                                             error's magnification (past 21 steps
+//                                             also by its steps' rounding)
 //
 // (At Re z < 0 the rows below apply at -z, except where K is taken directly.)
 //
-// Shared: AccurateDetail.h (complex helpers, Smith's division), KeptWithinEvaluation.h (results kept
-// within one evaluation), Regions.h (bounds shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h.
+// Shared: AccurateDomain.h (the domain, the fault value), AccurateDetail.h (complex helpers,
+// Smith's division), KeptWithinEvaluation.h (results kept within one evaluation), Regions.h (bounds
+// shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h, DebyeCoefficients.h.
 //
 // In more detail:
 //
 // - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
 //   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
 //   10.27.8): J and Y in real arithmetic (core/bessel/RealAxis.cpp); elsewhere:
+// - |z| <= 1 where the values of large orders come within e^109 of the end of the double range
+//   (NearTheRangeEnd): I of Re nu < 0 or Re z < 0 by the series of any order in long double, K of
+//   complex orders by the reflection of two such series, J from that series with its factor in
+//   long double (TinyArgumentI, TinyArgumentK, TinyArgumentJ, LongSeries.cpp), where their terms
+//   do not cancel;
+// - orders Re nu >= 20 (Re nu <= -20 through the reflection of the order): Debye's uniform
+//   expansions for large order (DLMF 10.41.3 to 10.41.6, UniformExpansion.cpp) wherever their
+//   sums converge (away from the turning points z = +-i nu) and the part they leave out is below
+//   e^-40, K at |ph(z/nu)| <= pi/2 and beyond, I where its recessive part is negligible, and near
+//   the imaginary axis past the turning point I by the connection formula from K at z and -z:
+//   they replace CF2 with some |nu| steps of K's recurrence and CF1's |z| steps, and keep the
+//   range of the double where K is subnormal (Re z beyond about 708);
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
 // - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
+//   where I_nu(-z) alone overflows and the factor e^(m nu pi i) brings it back (and likewise
+//   J's e^(+-i nu pi/2)), the factor goes into the exponentials of the Hankel or the uniform
+//   expansion (ScaledIValuesAt);
 //   near the imaginary axis K of |Im nu| <= 2 directly from CF2 there, where it converges;
 // - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
 //   (DLMF 10.27.2, 10.27.4), or, for complex orders where its terms cancel (near the imaginary
@@ -127,6 +150,9 @@ constexpr double kWronskianCancellation = 4.0;
 // Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
 // connection formula where its K term exceeds the sum by more than this factor.
 constexpr double kReflectionSumCancellation = 1.5;
+// The most cancellation of the direct methods' terms accepted for orders past 20 where the
+// connection formula fails (ILargeImaginaryOrder).
+constexpr double kLargeOrderCancellation = 4.0;
 
 bool IOfRightHalf(const C& nu, const C& z, IValues& out);
 
@@ -148,10 +174,10 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
     // connection formula. Near the real axis, where CF2 at -z does not converge, neither cancels.
     IValues direct;
     bool haveDirect = false;
+    double cancellation = 0.0;  // of the direct method's terms against its sum
     if (nu.real() >= 0) {
-        double size = 0.0;
-        haveDirect = WronskianI(nu, z, pair, direct, &size);
-        if (haveDirect && size <= kWronskianCancellation) {
+        haveDirect = WronskianI(nu, z, pair, direct, &cancellation);
+        if (haveDirect && cancellation <= kWronskianCancellation) {
             out = direct;
             return true;
         }
@@ -163,14 +189,21 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
             direct.i = positive.i + factor * k.k;
             direct.di = positive.di + factor * k.dk;
             haveDirect = true;
-            if (Norm1(factor * k.k) <= kReflectionSumCancellation * Norm1(direct.i)) {
+            cancellation = Norm1(factor * k.k) / Norm1(direct.i);
+            if (cancellation <= kReflectionSumCancellation) {
                 out = direct;
                 return true;
             }
         }
     }
     if (ConnectionI(nu, a, z, pair, out)) return true;
-    if (!haveDirect) return false;
+    // Where the connection fails too (K at -z, left of the imaginary axis, without an accurate
+    // method), the direct method is taken whatever its cancellation for the orders up to 20, and
+    // past them only up to kLargeOrderCancellation (its error is about the cancellation times
+    // 2e-14, the errors of I and K from their long recurrences): beyond, a fault.
+    if (!haveDirect ||
+        (std::fabs(nu.real()) >= kUniformMinOrder && !(cancellation <= kLargeOrderCancellation)))
+        return false;
     out = direct;
     return true;
 }

@@ -6,8 +6,9 @@
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
 // about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
 //
-// Domain: |Re nu| <= 100, |Im nu| <= 10 and 0 < |z| <= 1e5, every part finite (the constants
-// and AccurateDomainMessage in core/bessel/AccurateDomain.h). For complex
+// Domain: |Re nu| <= 100, |Im nu| <= 10 and 0 < |z| <= 1e5, every part finite (its one
+// definition is core/bessel/AccurateDomain.h; AccurateDomainMessage below says why a point lies
+// outside). For complex
 // orders the envelope of I near its zeros is |I| + |e^(s nu pi i)| |K|/pi with s the sign of
 // Im z (the moduli of the two terms of I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i));
 // for real orders that is |I| + |K|/pi. Where K of a large imaginary order oscillates (|z| below
@@ -15,11 +16,12 @@
 // Where a method's own check finds it inaccurate (the stability of the recurrence of K, the
 // cancellation of a series or a continued fraction, the convergence of an expansion) another is
 // taken, and should none pass its check the value is a fault rather than an inaccurate number.
-// One such region is known: orders with Re |nu| above about 20 and |Im nu| above about 5 within
-// about 0.05 rad of the imaginary axis at the turning point, |z| from about 0.8 |nu| to 1.1 |nu|
-// (there Debye's sums do not converge, and K's recurrence from CF2 grows past its bound), where
-// K, I and I' (and J, J' near the real axis at |z| near |nu|) are NaN with FE_INVALID at about
-// 0.5 % of the points. Outside the domain the functions return NaN and raise FE_INVALID, which
+// Such regions are known only for orders past 20 with |Im nu| above about 3 near the imaginary
+// axis, where Debye's sums do not converge and the recurrence of K grows past its bounds: within
+// about 0.07 rad of the axis at |z| from about 0.45 |nu| to 1.1 |nu| (|Im nu| above about 5) K, I
+// and I' (and J, J' through I near the real axis) are NaN with FE_INVALID at about 1 % of the
+// points, and I, I' of Re nu below about -30 at |z| from about 0.9 |nu| to 1.4 |nu| within about
+// 0.5 rad of it at about 0.1 %. Outside the domain the functions return NaN and raise FE_INVALID, which
 // EvaluateChecked reports as "Invalid floating point operation"; they never return a silent
 // wrong value. At z = 0 I, I' and J give their
 // limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole

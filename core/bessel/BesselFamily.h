@@ -10,17 +10,16 @@
 // on the left one, of the moduli of the terms of its continuation, as K itself.
 //
 // The same domain as the accurate method (core/bessel/AccurateDomain.h): |Re nu| <= 100,
-// |Im nu| <= 10, 0 < |z| <= 1e5; outside it the value is NaN with FE_INVALID. z = 0 is a branch point of all of these functions (Y and
-// the Hankel functions are infinite there for every order but the negative half-integers): the
-// value at z = 0 is NaN with FE_INVALID for every order, as for K. On the negative real axis,
-// z = -x + 0i has ph z = pi and z = -x - 0i (a negative zero imaginary part) ph z = -pi, the
-// limit from below, as the principal branch with signed zeros gives and as I, K and J take it.
-// A value beyond the double range has an infinite part and raises FE_OVERFLOW alone; one below
-// it underflows to 0, which is not a fault. Inside the domain no other flag than underflow and
-// inexact is raised for a representable value, except within a factor 4 of the end of the double
-// range (large orders at tiny arguments), where an intermediate that exceeds the value by up to
-// that factor (K' = (pi/2) |H'|, H^(1) - H^(2) = 2iY, 2J) may overflow: the value is then an
-// infinity with FE_OVERFLOW, as beyond the range.
+// |Im nu| <= 10, 0 < |z| <= 1e5; outside it the value is NaN with FE_INVALID. z = 0 is a branch point of all
+// of these functions (Y and the Hankel functions are infinite there for every order but the negative
+// half-integers): the value at z = 0 is NaN with FE_INVALID for every order, as for K. On the negative real
+// axis, z = -x + 0i has ph z = pi and z = -x - 0i (a negative zero imaginary part) ph z = -pi, the limit from
+// below, as the principal branch with signed zeros gives and as I, K and J take it. A value beyond the double
+// range has an infinite part and raises FE_OVERFLOW alone; one below it underflows to 0, which is not a
+// fault. Inside the domain no other flag than underflow and inexact is raised for a representable value,
+// except within a factor 4 of the end of the double range (large orders at tiny arguments), where an
+// intermediate that exceeds the value by up to that factor (K' = (pi/2) |H'|, H^(1) - H^(2) = 2iY, 2J) may
+// overflow: the value is then an infinity with FE_OVERFLOW, as beyond the range.
 #include "core/Complex.h"
 
 namespace trelok {

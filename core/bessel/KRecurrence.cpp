@@ -15,9 +15,9 @@
 #include "core/bessel/KRecurrence.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <complex>
-#include <bitset>
 #include <limits>
 
 #include "core/bessel/AccurateDomain.h"
@@ -170,6 +170,17 @@ void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, dou
     }
 }
 
+// The sum over the steps j = 1..n of the growth from mu + j to nu: the rounding of the steps,
+// in units of rounding of the value.
+double RoundingGrowth(const C& nu, int n, const C& z, const double* moduli)
+{
+    double growth[kMaxShift + 2];
+    RecurrenceGrowths(nu, n, z, moduli, growth);
+    double sum = 0.0;
+    for (int j = 1; j <= n; ++j) sum += growth[j];
+    return sum;
+}
+
 // The order rho = mu + j for KByRatioAt predicted from the sizes |K_(mu+k)|, k = 0..n+1, of the
 // recurrence run from mu (good enough for sizes wherever its magnification is below about
 // 1e14): the least sum of the forward growth from j to n and the backward growth from j to 0,
@@ -224,6 +235,14 @@ constexpr double kReflectionBand = 4.0;
 // tracks the error well, and the recurrence is accepted up to this magnification on either side
 // of the imaginary axis (measured errors against Arb below 1.5e-14 up to it, 1e-13 at 1000).
 constexpr double kMaxRecurrenceGrowth = 100.0;
+// Past kFewSteps steps (the most within the orders up to 20, where the errors against Arb stay
+// below 1.5e-14 at the magnification's bound) the run from mu is accepted only where the rounding of its
+// steps, each grown to the order nu (RecurrenceGrowths), adds up to at most kMaxRoundingGrowth units: where K
+// first decays and then grows again on the way an error made halfway grows far more than the
+// start's (by up to 600 at n = 72 where the start's grew by 1.5, with errors against Arb of
+// 1.7e-13, some 0.1 of the sum times the unit of rounding).
+constexpr int kFewSteps = 21;
+constexpr double kMaxRoundingGrowth = 1000.0;
 
 // The least magnification over the start orders nu - m, m in starts, kept in best with its pair.
 // True once a start is below kGoodMagnification.
@@ -301,7 +320,9 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
     const bool right = z.real() >= 0;
-    if (recurrence && ((!large && right) || best.magnification <= kMaxRecurrenceGrowth)) {
+    if (recurrence &&
+        ((!large && right) || (best.magnification <= kMaxRecurrenceGrowth &&
+                               (n <= kFewSteps || RoundingGrowth(nu, n, z, moduli) <= kMaxRoundingGrowth)))) {
         out = best.pair;
         return true;
     }

@@ -94,7 +94,9 @@ bool UniformIFirst(const C& nu, const C& z, IValues& out)
     KPair here, there;
     if (!UniformKPair(nu, -z, there)) return false;
     keptKPairs.Find(nu, -z, [&] { return KResult{true, there}; });
-    return KOfRightHalf(nu, z, here) && ConnectionI(nu, nu, z, here, out);
+    double size = 0.0;
+    return KOfRightHalf(nu, z, here) && ConnectionI(nu, nu, z, here, out, &size) &&
+           size <= kConnectionCancellation;
 }
 
 }  // namespace trelok::detail

@@ -119,6 +119,17 @@ struct Failure {
 };
 thread_local Failure lastFailure;
 
+// The part that an expansion leaves out is e^(-s nu eta) against the value's e^(s nu eta), and up
+// to e^(pi |Im nu|) larger by its factor e^(+-nu pi i) (DLMF 10.34.2): the logarithm of their
+// ratio, -2 s Re(nu eta) + pi |Im nu|, from a double's estimate of nu eta (its rounding, some
+// 1e-13, does not matter here). An expansion is taken where it is below -kRecessive.
+constexpr double kRecessive = 40.0;
+double RecessiveExponent(const C& nu, const Debye& d, double s)
+{
+    const C nuEta = nu * (d.root + std::log(Quotient(d.w, 1.0 + d.root)));
+    return -2.0 * s * nuEta.real() + std::numbers::pi * std::fabs(nu.imag());
+}
+
 bool DebyeOf(const C& nu, const C& z, double s, Debye& d)
 {
     d.w = Quotient(z, nu);
@@ -166,11 +177,8 @@ bool UniformI(const C& nu, const C& z, UniformValues& out, const C& factor)
 {
     Debye d;
     if (!DebyeOf(nu, z, 1.0, d)) return false;
-    // The recessive part below e^-40: 2 Re(nu eta) >= 40 + pi |Im nu|, with Re(nu eta) from a
-    // double's estimate (its rounding, some 1e-13, does not matter here).
-    constexpr double kRecessive = 40.0;
-    const C nuEta = nu * (d.root + std::log(Quotient(d.w, 1.0 + d.root)));
-    if (2.0 * nuEta.real() < kRecessive + std::numbers::pi * std::fabs(nu.imag())) return false;
+    // The recessive part below e^-40: 2 Re(nu eta) >= 40 + pi |Im nu|.
+    if (RecessiveExponent(nu, d, 1.0) > -kRecessive) return false;
     // I = e^(nu eta) u / ((2 pi nu)^(1/2) (1 + w^2)^(1/4)), I' = e^(nu eta) (1 + w^2)^(1/4) v /
     // ((2 pi nu)^(1/2) w).
     const C quarter = std::sqrt(d.root);  // (1 + w^2)^(1/4)
@@ -189,6 +197,12 @@ bool ScaledK(const C& nu, const C& z, const C& s, UniformValues& out)
 {
     Debye d;
     if (!DebyeOf(nu, z, -1.0, d)) return false;
+    // Past the imaginary axis within |w| = 1 the part of I that K's continuation adds (DLMF
+    // 10.34.2), which the expansion leaves out, grows from the Stokes line on: it must stay below
+    // e^-40 of the value, -2 Re(nu eta) >= 40 + pi |Im nu| (checked against Arb: errors below
+    // 1.1e-15 there, up to 1e-11 at e^-30 and of the size of the value at e^0). Beyond |w| = 1
+    // it stays far below (errors below 1.1e-15 up to |ph w| = 2pi/3).
+    if (d.w.real() < 0 && std::norm(d.w) < 1.0 && RecessiveExponent(nu, d, -1.0) > -kRecessive) return false;
     const C quarter = std::sqrt(d.root);
     const C scale = std::sqrt(std::numbers::pi / (2.0 * nu)) * s;
     const LongComplex e = ExpNuEta(nu, z, -1.0, scale);

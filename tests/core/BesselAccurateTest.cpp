@@ -414,39 +414,67 @@ TEST(AccurateBessel, AgreesWithArbAtLargeArguments)
     CheckRegions(20261219, DrawLargeImaginaryOrder, std::numeric_limits<double>::infinity(), check);
 }
 
-// The known region where no method passes its check (see the header): orders with |Im nu| >= 5
-// at the turning point within 0.05 rad of the imaginary axis. There each value is either within
-// kAccuracy of Arb or NaN with the invalid-operation fault, never a wrong number.
-TEST(AccurateBessel, AtTheTurningPointOfLargeComplexOrdersAValueIsRightOrAFault)
+// The known regions where no method passes its check (see the header): large orders with
+// |Im nu| above about 3 near the imaginary axis at |z| from about 0.45 |nu| to 1.4 |nu|, on either
+// side of it, and K just left of it (Re z from -1e-9 |z| to -0.3 |z|, as for the orders up to 20)
+// at any |z|. There each value is either within kAccuracy of Arb or NaN with the invalid-operation
+// fault, never a wrong number.
+TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAValueIsRightOrAFault)
 {
+    const struct {
+        const char* name;
+        double (*modulus)(Rng&, double order);  // |z| for |nu| = order
+        double (*phase)(Rng&);
+    } regions[] = {
+        {"turning point near the imaginary axis",
+         [](Rng& rng, double order) { return order * Uniform(rng, 0.45, 1.4); },
+         [](Rng& rng) { return NearTheImaginaryAxis(rng, 0.5); }},
+        {"turning point within 0.05 rad of the imaginary axis",
+         [](Rng& rng, double order) { return order * Uniform(rng, 0.45, 1.1); },
+         [](Rng& rng) { return NearTheImaginaryAxis(rng, 0.05); }},
+        {"just left of the imaginary axis", [](Rng& rng, double) { return LogUniform(rng, 1e-3, 1e5); },
+         [](Rng& rng) {
+             const double phase = kPi / 2 + std::asin(LogUniform(rng, 1e-9, 0.3));
+             return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
+         }},
+        {"|nu|/3 to 3|nu|/2 just left of the imaginary axis",
+         [](Rng& rng, double order) { return order * Uniform(rng, 0.3, 1.5); },
+         [](Rng& rng) {
+             const double phase = kPi / 2 + Uniform(rng, 0.0, 0.45);
+             return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
+         }},
+    };
     Rng rng(20261223);
-    int faults = 0, failures = 0, points = 0;
-    for (int n = 0; n < 300; ++n) {
-        const double im = Uniform(rng, 5.0, 10.0);
-        const Complex nu(Uniform(rng, 20.0, 100.0) * (Uniform(rng, 0, 1) < 0.5 ? -1 : 1),
-                         Uniform(rng, 0, 1) < 0.5 ? im : -im);
-        const Complex z = Polar(Abs(nu) * Uniform(rng, 0.8, 1.1), NearTheImaginaryAxis(rng, 0.05));
-        for (const Function& f : kFunctions) {
-            if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
-            const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
-            ++points;
-            if (std::isnan(checked.value.re) && checked.fault == "Invalid floating point operation") {
-                ++faults;
-                continue;
-            }
-            const Complex reference = f.reference(nu, z);
-            double scale = f.scale(nu, z, reference);
-            if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
-            const Verdict verdict = Judge(checked, reference, scale);
-            if (!verdict.ok && ++failures <= 10) {
-                ADD_FAILURE() << f.name << " nu=" << Show(nu) << " z=" << Show(z) << ": got "
-                              << Show(checked.value) << ", Arb " << Show(reference) << ", error "
-                              << verdict.error << ", fault '" << checked.fault << "'";
+    for (const auto& region : regions) {
+        int faults = 0, failures = 0, points = 0;
+        for (int n = 0; n < 300; ++n) {
+            const double im = Uniform(rng, 2.0, 10.0);
+            const Complex nu(Uniform(rng, 20.0, 100.0) * (Uniform(rng, 0, 1) < 0.5 ? -1 : 1),
+                             Uniform(rng, 0, 1) < 0.5 ? im : -im);
+            Complex z = Polar(region.modulus(rng, Abs(nu)), region.phase(rng));
+            if (std::fabs(z.re) > kMaxRealPart) z.re = std::copysign(kMaxRealPart, z.re);
+            for (const Function& f : kFunctions) {
+                if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
+                const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                ++points;
+                if (std::isnan(checked.value.re) && checked.fault == "Invalid floating point operation") {
+                    ++faults;
+                    continue;
+                }
+                const Complex reference = f.reference(nu, z);
+                double scale = f.scale(nu, z, reference);
+                if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
+                const Verdict verdict = Judge(checked, reference, scale);
+                if (!verdict.ok && ++failures <= 10) {
+                    ADD_FAILURE() << region.name << ": " << f.name << " nu=" << Show(nu) << " z=" << Show(z)
+                                  << ": got " << Show(checked.value) << ", Arb " << Show(reference)
+                                  << ", error " << verdict.error << ", fault '" << checked.fault << "'";
+                }
             }
         }
+        std::printf("[ accuracy ] %s, large complex orders: %d faults of %d values\n", region.name, faults,
+                    points);
     }
-    std::printf("[ accuracy ] turning point of large complex orders: %d faults of %d values\n", faults,
-                points);
 }
 
 // Large imaginary orders at the edges of their methods: the long series and the reflection at
@@ -497,6 +525,13 @@ TEST(AccurateBessel, KJustLeftOfTheImaginaryAxis)
         {{4.1733769442427331, 7.3235411027355459}, {-0.000804990903440506, 107.2077815015617}},
         {{-20.0, -10.0}, {-1e-9, 5.0}},
         {{20.0, 2.5}, {-30.0, -100.0}},
+        // Large orders: Debye's expansion past the Stokes line within |w| = 1, and the recurrence
+        // from CF2 at z whose steps' rounding grows far more than its start's error.
+        {{20.46, 9.06}, {-2.05, 49.9}},
+        {{57.882306427947441, 5.7784397754897601}, {-10.887149897837409, 37.833575160480173}},
+        {{-78.642639911301757, 2.7868033689949501}, {-25.301355837904111, 60.038369943871537}},
+        {{71.755665344438341, 9.6250565588444523}, {-14.775102716155919, 52.902537328810958}},
+        {{97.816215460369392, -6.8739349778436152}, {-0.55290364011971693, -138.4845878836677}},
     };
     for (const Sample& s : cases) {
         const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });

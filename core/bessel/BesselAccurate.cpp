@@ -9,7 +9,7 @@
 //   |Re nu| > 100, |Im nu| > 10 or |z| > 1e5  NaN with FE_INVALID                    AccurateDomain.cpp
 //   z = 0                                     I_nu(0), I'_nu(0) where finite         here
 //   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic (Debye's    RealAxis.cpp,
-//     Re z = 0                                H1 past x = 1.2 nu for nu >= 20)       UniformExpansion.cpp
+//     Re z = 0                                H1 past x = 1.2 nu for nu > 20)        UniformExpansion.cpp
 //   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
 //   |z| <= 1, values within e^109 of the      I (Re nu < 0 or Re z < 0), J: long     LongSeries.cpp
 //     double range's end (large orders)       series; K: reflection of two of them
@@ -22,7 +22,7 @@
 //                                             factor e^(-m nu pi i) is small; a
 //                                             fault where its terms cancel > 1e3
 //   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
-//   I, I': Re nu >= 20, |ph(z/nu)| <= 1.47    Debye's expansion (recessive < e^-40), UniformExpansion.cpp,
+//   I, I': Re nu > 20,  |ph(z/nu)| <= 1.47    Debye's expansion (recessive < e^-40), UniformExpansion.cpp,
 //     or near the imaginary axis past |nu|    else the connection from Debye's K     ReflectionConnection.cpp
 //   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
 //                                             K (Wronskian, reflection, connection)
@@ -31,7 +31,7 @@
 //   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
 //   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
 //                                             connection where that cancels          ReflectionConnection.cpp
-//   K, Re nu >= 20 away from z = +-i nu       Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
+//   K, Re nu > 20 away  from z = +-i nu       Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
 //                                             to 2pi/3 off |w| = 1 with checks)
 //   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
 //   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp
@@ -60,7 +60,7 @@
 //   complex orders by the reflection of two such series, J from that series with its factor in
 //   long double (TinyArgumentI, TinyArgumentK, TinyArgumentJ, LongSeries.cpp), where their terms
 //   do not cancel;
-// - orders Re nu >= 20 (Re nu <= -20 through the reflection of the order): Debye's uniform
+// - orders Re nu > 20 (Re nu < -20 through the reflection of the order): Debye's uniform
 //   expansions for large order (DLMF 10.41.3 to 10.41.6, UniformExpansion.cpp) wherever their
 //   sums converge (away from the turning points z = +-i nu) and the part they leave out is below
 //   e^-40, K at |ph(z/nu)| <= pi/2 and beyond, I where its recessive part is negligible, and near
@@ -202,7 +202,7 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
     // past them only up to kLargeOrderCancellation (its error is about the cancellation times
     // 2e-14, the errors of I and K from their long recurrences): beyond, a fault.
     if (!haveDirect ||
-        (std::fabs(nu.real()) >= kUniformMinOrder && !(cancellation <= kLargeOrderCancellation)))
+        (std::fabs(nu.real()) > kUniformMinOrder && !(cancellation <= kLargeOrderCancellation)))
         return false;
     out = direct;
     return true;

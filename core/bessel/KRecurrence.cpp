@@ -7,7 +7,7 @@
 // growth, predicted from the transfer coefficients of the recurrence), or the run goes both
 // ways from CF2's ratio at a middle order; the Hankel expansion (HankelExpansion.cpp) and the
 // reflection of the long series (LongSeries.cpp) are tried first where they are known to be
-// accurate. For Re nu >= 20 Debye's expansion (UniformExpansion.cpp) is tried before all of
+// accurate. For Re nu > 20 Debye's expansion (UniformExpansion.cpp) is tried before all of
 // them, wherever its sums converge (away from the turning points z = +-i nu).
 //
 // Used for K everywhere below the Hankel expansions of |Im nu| <= 2 (which K does not use), and

@@ -7,7 +7,7 @@
 // or the reflection of the order cancels: near the imaginary axis for complex orders, where the
 // e^-z part of I is large against its e^z part or K_a against I (ConnectionPredicted). It needs
 // CF2 at -z, which converges where the phase of z is at least atan(1/2) from the real axis. For
-// Re nu >= 20 near the imaginary axis past the turning point it takes K at z and -z from Debye's
+// Re nu > 20 near the imaginary axis past the turning point it takes K at z and -z from Debye's
 // expansion (UniformIFirst).
 #include "core/bessel/ReflectionConnection.h"
 

@@ -146,7 +146,7 @@ bool DebyeOf(const C& nu, const C& z, double s, Debye& d)
 namespace {
 
 // The order's part of the regions, and cos(ph w) with w = z/nu.
-bool LargeOrder(const C& nu) { return nu.real() >= kUniformMinOrder; }
+bool LargeOrder(const C& nu) { return nu.real() > kUniformMinOrder; }
 double PhaseCosine(const C& nu, const C& z)
 {
     return (z.real() * nu.real() + z.imag() * nu.imag()) / (std::abs(z) * std::abs(nu));

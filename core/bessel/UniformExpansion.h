@@ -14,7 +14,7 @@ struct UniformValues {
     std::complex<double> value, derivative;
 };
 
-// Where the accurate method takes these expansions: orders with Re nu >= kUniformMinOrder
+// Where the accurate method takes these expansions: orders with Re nu > kUniformMinOrder
 // (negative real parts through the reflection of the order; the orders up to 20 keep the
 // methods they had), with w = z/nu:
 // - K wherever the sums converge at |ph w| <= pi/2, and up to |ph w| = 2pi/3 past
@@ -61,7 +61,7 @@ bool UniformKPair(const C& nu, const C& z, KPair& out);
 // public evaluation, whose start calls this).
 void ForgetUniformFailures();
 
-// J_nu(x), J'_nu(x), Y_nu(x), Y'_nu(x) of a real order nu >= kUniformMinOrder past the turning
+// J_nu(x), J'_nu(x), Y_nu(x), Y'_nu(x) of a real order nu > kUniformMinOrder past the turning
 // point, x > kUniformTurningPointFactor nu (the sums converge from about 1.3 nu at nu = 20 on), from
 // K_nu(-ix) (the Hankel function H1 = J + iY): there J and Y oscillate, and their errors are of the size of
 // the envelope (J^2 + Y^2)^(1/2) times a few units of rounding, where Steed's method loses about x units (its

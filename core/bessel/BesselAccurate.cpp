@@ -150,8 +150,8 @@ constexpr double kWronskianCancellation = 4.0;
 // Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
 // connection formula where its K term exceeds the sum by more than this factor.
 constexpr double kReflectionSumCancellation = 1.5;
-// The most cancellation of the direct methods' terms accepted for orders past 20 where the
-// connection formula fails (ILargeImaginaryOrder).
+// The most cancellation of the direct methods' terms accepted past kFewRecurrenceSteps steps
+// of K's recurrence where the connection formula fails (ILargeImaginaryOrder).
 constexpr double kLargeOrderCancellation = 4.0;
 
 bool IOfRightHalf(const C& nu, const C& z, IValues& out);
@@ -198,11 +198,12 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
     }
     if (ConnectionI(nu, a, z, pair, out)) return true;
     // Where the connection fails too (K at -z, left of the imaginary axis, without an accurate
-    // method), the direct method is taken whatever its cancellation for the orders up to 20, and
-    // past them only up to kLargeOrderCancellation (its error is about the cancellation times
-    // 2e-14, the errors of I and K from their long recurrences): beyond, a fault.
+    // method), the direct method is taken whatever its cancellation up to kFewRecurrenceSteps
+    // steps of K's recurrence, and past them only up to kLargeOrderCancellation (its error is
+    // about the cancellation times 2e-14, the errors of I and K from their long recurrences):
+    // beyond, a fault.
     if (!haveDirect ||
-        (std::fabs(nu.real()) > kUniformMinOrder && !(cancellation <= kLargeOrderCancellation)))
+        (ReducedOrderShift(a) > kFewRecurrenceSteps && !(cancellation <= kLargeOrderCancellation)))
         return false;
     out = direct;
     return true;

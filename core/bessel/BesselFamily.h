@@ -19,7 +19,11 @@
 // fault. Inside the domain no other flag than underflow and inexact is raised for a representable value,
 // except within a factor 4 of the end of the double range (large orders at tiny arguments), where an
 // intermediate that exceeds the value by up to that factor (K' = (pi/2) |H'|, H^(1) - H^(2) = 2iY, 2J) may
-// overflow: the value is then an infinity with FE_OVERFLOW, as beyond the range.
+// overflow, and likewise where the envelope sqrt(|J|^2 + |Y|^2) lies beyond the range while a Hankel
+// function does not (large complex orders at tiny arguments): the value is then an infinity with
+// FE_OVERFLOW, as beyond the range. Near the turning point |z| ~ |nu| of large orders K' is the
+// difference of K_(a-1) and (a/z) K_a, which there exceed it by up to some 100: its error is
+// about 1e-13 of their size.
 #include "core/Complex.h"
 
 namespace trelok {

@@ -235,13 +235,12 @@ constexpr double kReflectionBand = 4.0;
 // tracks the error well, and the recurrence is accepted up to this magnification on either side
 // of the imaginary axis (measured errors against Arb below 1.5e-14 up to it, 1e-13 at 1000).
 constexpr double kMaxRecurrenceGrowth = 100.0;
-// Past kFewSteps steps (the most within the orders up to 20, where the errors against Arb stay
+// Past kFewRecurrenceSteps steps (the most within the orders up to 20, where the errors against Arb stay
 // below 1.5e-14 at the magnification's bound) the run from mu is accepted only where the rounding of its
 // steps, each grown to the order nu (RecurrenceGrowths), adds up to at most kMaxRoundingGrowth units: where K
 // first decays and then grows again on the way an error made halfway grows far more than the
 // start's (by up to 600 at n = 72 where the start's grew by 1.5, with errors against Arb of
 // 1.7e-13, some 0.1 of the sum times the unit of rounding).
-constexpr int kFewSteps = 21;
 constexpr double kMaxRoundingGrowth = 1000.0;
 
 // The least magnification over the start orders nu - m, m in starts, kept in best with its pair.
@@ -320,9 +319,9 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
     const bool right = z.real() >= 0;
-    if (recurrence &&
-        ((!large && right) || (best.magnification <= kMaxRecurrenceGrowth &&
-                               (n <= kFewSteps || RoundingGrowth(nu, n, z, moduli) <= kMaxRoundingGrowth)))) {
+    if (recurrence && ((!large && right) || (best.magnification <= kMaxRecurrenceGrowth &&
+                                             (n <= kFewRecurrenceSteps ||
+                                              RoundingGrowth(nu, n, z, moduli) <= kMaxRoundingGrowth)))) {
         out = best.pair;
         return true;
     }

@@ -22,7 +22,7 @@
 //                                             factor e^(-m nu pi i) is small; a
 //                                             fault where its terms cancel > 1e3
 //   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
-//   I, I': Re nu > 20,  |ph(z/nu)| <= 1.47    Debye's expansion (recessive < e^-40), UniformExpansion.cpp,
+//   I, I': Re nu > 20, |ph(z/nu)| <= 1.47     Debye's expansion (recessive < e^-40), UniformExpansion.cpp,
 //     or near the imaginary axis past |nu|    else the connection from Debye's K     ReflectionConnection.cpp
 //   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
 //                                             K (Wronskian, reflection, connection)
@@ -31,7 +31,7 @@
 //   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
 //   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
 //                                             connection where that cancels          ReflectionConnection.cpp
-//   K, Re nu > 20 away  from z = +-i nu       Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
+//   K, Re nu > 20 away from z = +-i nu        Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
 //                                             to 2pi/3 off |w| = 1 with checks)
 //   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
 //   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp

@@ -1,12 +1,15 @@
 // The cost of one evaluation of the accurate I, K and I' over the whole domain, not only at the
-// points of bench_core: for each kind of order, pseudo-random points (fixed seed) with |z| from
-// 1e-3 to 1000, half of them within 0.3 rad of the imaginary axis and half of them below
-// |z| = 100, where the methods change. Each point is timed as the best of three runs of ten
-// evaluations after one untimed evaluation (as a page evaluates one order at many points); the
-// slowest points (the top 2 % and any above 2.5 us) are timed again in five more rounds, spread
-// out over the run, and keep their best time, so that a slow phase of a shared machine does
-// not pass for the cost of a point. The table gives the percentiles over the points, the share
-// above 3 us and the slowest point.
+// points of bench_core: for each kind of order, pseudo-random points (fixed seed), half of them
+// within 0.3 rad of the imaginary axis, half of them with |z| uniform below a bound where the
+// methods change (100 for orders up to 20, 300 for the larger ones) and half log-uniform over
+// the kind's range of |z| (1e-3 to 1000 for orders up to 20, 1e-3 to 1e5 for larger orders, and
+// 1000 to 1e5 for the orders up to 20 at large arguments). Each point is timed as the best of
+// three runs of ten evaluations after one untimed evaluation (as a page evaluates one order at
+// many points); the slowest points (the top 2 % and any above 2.5 us) are timed again in five
+// more rounds, spread out over the run, and keep their best time, so that a slow phase of a
+// shared machine does not pass for the cost of a point. The table gives the percentiles over
+// the points, the share above 3 us and the slowest point. Points where I leaves the double range
+// (|Re z| > 650) are left out.
 //
 //   bench_accurate_sweep [points per kind]     (default 4000)
 #include <algorithm>
@@ -26,13 +29,21 @@ using trelok::Complex;
 
 struct Kind {
     const char* name;
+    double minReal, maxReal;  // |Re nu|, either sign
     double minImaginary, maxImaginary;  // |Im nu|; 0, 0 for real orders
+    double minArgument, maxArgument;  // of the log-uniform half
+    double linearArgument;  // bound of the uniform half
 };
 
 constexpr Kind kKinds[] = {
-    {"real orders", 0.0, 0.0},
-    {"0 < |Im nu| <= 2", 0.0, 2.0},
-    {"2 < |Im nu| <= 10", 2.0, 10.0},
+    {"real orders", 0.0, 20.0, 0.0, 0.0, 1e-3, 1000.0, 100.0},
+    {"0 < |Im nu| <= 2", 0.0, 20.0, 0.0, 2.0, 1e-3, 1000.0, 100.0},
+    {"2 < |Im nu| <= 10", 0.0, 20.0, 2.0, 10.0, 1e-3, 1000.0, 100.0},
+    {"real, |z| > 1000", 0.0, 20.0, 0.0, 0.0, 1000.0, 1e5, 1000.0},
+    {"complex, |z| > 1000", 0.0, 20.0, 0.0, 10.0, 1000.0, 1e5, 1000.0},
+    {"real 20..100", 20.0, 100.0, 0.0, 0.0, 1e-3, 1e5, 300.0},
+    {"20..100, |Im| <= 2", 20.0, 100.0, 0.0, 2.0, 1e-3, 1e5, 300.0},
+    {"20..100, |Im| > 2", 20.0, 100.0, 2.0, 10.0, 1e-3, 1e5, 300.0},
 };
 
 struct Function {
@@ -83,9 +94,11 @@ int main(int argc, char** argv)
                 kind.maxImaginary == 0.0
                     ? 0.0
                     : sign * (kind.minImaginary + (kind.maxImaginary - kind.minImaginary) * unit(rng));
-            const Complex nu(-20.0 + 40.0 * unit(rng), im);
-            const double r =
-                unit(rng) < 0.5 ? 100.0 * unit(rng) : std::exp(std::log(1e-3) + std::log(1e6) * unit(rng));
+            const double re = kind.minReal + (kind.maxReal - kind.minReal) * unit(rng);
+            const Complex nu(unit(rng) < 0.5 ? -re : re, im);
+            const double logMin = std::log(kind.minArgument), logMax = std::log(kind.maxArgument);
+            const double r = unit(rng) < 0.5 ? kind.linearArgument * unit(rng)
+                                             : std::exp(logMin + (logMax - logMin) * unit(rng));
             const double phase = unit(rng) < 0.5
                                      ? kPi * (2.0 * unit(rng) - 1.0)
                                      : (unit(rng) < 0.5 ? -1.0 : 1.0) * (kPi / 2 + 0.6 * (unit(rng) - 0.5));

@@ -6,13 +6,15 @@
 //
 //   region (order nu, argument z)             method                                 file
 //   ----------------------------------------------------------------------------------------------------
-//   |Re nu| > 20, |Im nu| > 10 or |z| > 1000  NaN with FE_INVALID                    here
+//   |Re nu| > 100, |Im nu| > 10 or |z| > 1e5  NaN with FE_INVALID                    AccurateDomain.cpp
 //   z = 0                                     I_nu(0), I'_nu(0) where finite         here
-//   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic             RealAxis.cpp
-//     Re z = 0
+//   real nu: J, J' at z > 0; I, I', K at      J and Y in real arithmetic (Debye's    RealAxis.cpp,
+//     Re z = 0                                H1 past x = 1.2 nu for nu > 20)        UniformExpansion.cpp
 //   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
-//   I, I': Re z < -700                        Hankel expansion at -z with the        here,
-//                                             continuation's factor inside it        HankelExpansion.cpp
+//   |z| <= 1, values within e^109 of the      I (Re nu < 0 or Re z < 0), J: long     LongSeries.cpp
+//     double range's end (large orders)       series; K: reflection of two of them
+//   I, I': |Re z| > 700 (J: |Im z| > 700      Hankel (or Debye's) expansion with the here,
+//     where I alone overflows)                factor e^(m nu pi i) inside it         HankelExpansion.cpp
 //   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
 //   K, Re z < 0 near the imaginary axis       K directly, where CF2 still converges  KRecurrence.cpp
 //     (|Im nu| <= 2: also Re nu <= |z|/2)     and its checks pass
@@ -20,6 +22,8 @@
 //                                             factor e^(-m nu pi i) is small; a
 //                                             fault where its terms cancel > 1e3
 //   I, I': |z| >= 20 + |nu|^2/8               Hankel expansions, both exponentials   HankelExpansion.cpp
+//   I, I': Re nu > 20, |ph(z/nu)| <= 1.47     Debye's expansion (recessive < e^-40), UniformExpansion.cpp,
+//     or near the imaginary axis past |nu|    else the connection from Debye's K     ReflectionConnection.cpp
 //   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
 //                                             K (Wronskian, reflection, connection)
 //   I, I': Re nu < 0                          reflection of the order, or the        here,
@@ -27,6 +31,8 @@
 //   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
 //   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
 //                                             connection where that cancels          ReflectionConnection.cpp
+//   K, Re nu > 20 away from z = +-i nu        Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
+//                                             to 2pi/3 off |w| = 1 with checks)
 //   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
 //   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp
 //                                             it, up to 30, while it does not cancel)
@@ -35,22 +41,39 @@
 //   K of the reduced order elsewhere          CF2 (one lane, or z and -z in two)     Steed.cpp
 //   K of the order nu from K_mu, K_(mu+1)     forward recurrence; for |Im nu| > 2    KRecurrence.cpp
 //                                             from a start order chosen by the
-//                                             error's magnification
+//                                             error's magnification (past 21 steps
+//                                             also by its steps' rounding)
 //
 // (At Re z < 0 the rows below apply at -z, except where K is taken directly.)
 //
-// Shared: AccurateDetail.h (complex helpers, Smith's division), KeptWithinEvaluation.h (results kept
-// within one evaluation), Regions.h (bounds shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h.
+// Shared: AccurateDomain.h (the domain, the fault value), AccurateDetail.h (complex helpers,
+// Smith's division), KeptWithinEvaluation.h (results kept within one evaluation), Regions.h (bounds
+// shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h, DebyeCoefficients.h.
 //
 // In more detail:
 //
 // - real orders at a positive real argument (J, J') or on the imaginary axis (I, I', K through
 //   I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y), DLMF 10.27.6, and K by the Hankel functions, DLMF
 //   10.27.8): J and Y in real arithmetic (core/bessel/RealAxis.cpp); elsewhere:
+// - |z| <= 1 where the values of large orders come within e^109 of the end of the double range
+//   (NearTheRangeEnd): I of Re nu < 0 or Re z < 0 by the series of any order in long double, K of
+//   complex orders by the reflection of two such series, J from that series with its factor in
+//   long double (TinyArgumentI, TinyArgumentK, TinyArgumentJ, LongSeries.cpp), where their terms
+//   do not cancel;
+// - orders Re nu > 20 (Re nu < -20 through the reflection of the order): Debye's uniform
+//   expansions for large order (DLMF 10.41.3 to 10.41.6, UniformExpansion.cpp) wherever their
+//   sums converge (away from the turning points z = +-i nu) and the part they leave out is below
+//   e^-40, K at |ph(z/nu)| <= pi/2 and beyond, I where its recessive part is negligible, and near
+//   the imaginary axis past the turning point I by the connection formula from K at z and -z:
+//   they replace CF2 with some |nu| steps of K's recurrence and CF1's |z| steps, and keep the
+//   range of the double where K is subnormal (Re z beyond about 708);
 // - |z| >= 20 + |nu|^2/8: the large-argument (Hankel) expansions with both exponentials for I
 //   and I' (DLMF 10.40.5), summed up to their smallest term, which there is below 1e-16 with
 //   terms that never grow past a few units (so that rounding stays at the 1e-16 level);
 // - Re z < 0: I_nu(-z), K_nu(-z) through the continuation formulas (DLMF 10.34.1, 10.34.2);
+//   where I_nu(-z) alone overflows and the factor e^(m nu pi i) brings it back (and likewise
+//   J's e^(+-i nu pi/2)), the factor goes into the exponentials of the Hankel or the uniform
+//   expansion (ScaledIValuesAt);
 //   near the imaginary axis K of |Im nu| <= 2 directly from CF2 there, where it converges;
 // - I of Re nu < 0 below the expansions: the reflection I_-nu = I_nu + (2/pi) sin(nu pi) K_nu
 //   (DLMF 10.27.2, 10.27.4), or, for complex orders where its terms cancel (near the imaginary
@@ -88,6 +111,7 @@
 
 #include "core/FloatingPointFault.h"
 #include "core/bessel/AccurateDetail.h"
+#include "core/bessel/AccurateDomain.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/HankelExpansion.h"
 #include "core/bessel/KRecurrence.h"
@@ -97,6 +121,7 @@
 #include "core/bessel/ReflectionConnection.h"
 #include "core/bessel/Regions.h"
 #include "core/bessel/Steed.h"
+#include "core/bessel/UniformExpansion.h"
 
 namespace trelok {
 
@@ -105,25 +130,6 @@ std::atomic<BesselMethod> ActiveBesselMethod{BesselMethod::Accurate};
 namespace detail {
 namespace {
 
-// The supported domain of order and argument (see the header).
-constexpr double kMaxRealOrder = 20.0;
-constexpr double kMaxImaginaryOrder = 10.0;
-constexpr double kMaxArgument = 1000.0;
-
-// A NaN with the invalid-operation flag raised: the value of a point outside the domain.
-Complex Fault()
-{
-    std::feraiseexcept(FE_INVALID);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    return {nan, nan};
-}
-
-bool InDomain(const Complex& nu, const Complex& z)
-{
-    return std::fabs(nu.re) <= kMaxRealOrder && std::fabs(nu.im) <= kMaxImaginaryOrder &&
-           std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument;
-}
-
 // Marks one public evaluation: the results kept are those computed within it.
 struct OneEvaluation {
     OneEvaluation()
@@ -131,6 +137,7 @@ struct OneEvaluation {
         keptKPairs.Clear();
         keptSeries.Clear();
         keptSteed.Clear();
+        ForgetUniformFailures();
     }
     OneEvaluation(const OneEvaluation&) = delete;
     OneEvaluation& operator=(const OneEvaluation&) = delete;
@@ -143,12 +150,16 @@ constexpr double kWronskianCancellation = 4.0;
 // Likewise the reflection of the order, I_-a = I_a + (2/pi) sin(a pi) K_a, is replaced by the
 // connection formula where its K term exceeds the sum by more than this factor.
 constexpr double kReflectionSumCancellation = 1.5;
+// The most cancellation of the direct methods' terms accepted past kFewRecurrenceSteps steps
+// of K's recurrence where the connection formula fails (ILargeImaginaryOrder).
+constexpr double kLargeOrderCancellation = 4.0;
 
 bool IOfRightHalf(const C& nu, const C& z, IValues& out);
 
 // I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
 bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
 {
+    if (UniformIFirst(nu, z, out)) return true;
     if (std::abs(z) <= kLongSeriesModulus && LongSeriesI(nu, z, out)) return true;
     const C a = nu.real() < 0 ? -nu : nu;
     const bool positive = nu.real() >= 0;
@@ -163,10 +174,10 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
     // connection formula. Near the real axis, where CF2 at -z does not converge, neither cancels.
     IValues direct;
     bool haveDirect = false;
+    double cancellation = 0.0;  // of the direct method's terms against its sum
     if (nu.real() >= 0) {
-        double size = 0.0;
-        haveDirect = WronskianI(nu, z, pair, direct, &size);
-        if (haveDirect && size <= kWronskianCancellation) {
+        haveDirect = WronskianI(nu, z, pair, direct, &cancellation);
+        if (haveDirect && cancellation <= kWronskianCancellation) {
             out = direct;
             return true;
         }
@@ -178,14 +189,22 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
             direct.i = positive.i + factor * k.k;
             direct.di = positive.di + factor * k.dk;
             haveDirect = true;
-            if (Norm1(factor * k.k) <= kReflectionSumCancellation * Norm1(direct.i)) {
+            cancellation = Norm1(factor * k.k) / Norm1(direct.i);
+            if (cancellation <= kReflectionSumCancellation) {
                 out = direct;
                 return true;
             }
         }
     }
     if (ConnectionI(nu, a, z, pair, out)) return true;
-    if (!haveDirect) return false;
+    // Where the connection fails too (K at -z, left of the imaginary axis, without an accurate
+    // method), the direct method is taken whatever its cancellation up to kFewRecurrenceSteps
+    // steps of K's recurrence, and past them only up to kLargeOrderCancellation (its error is
+    // about the cancellation times 2e-14, the errors of I and K from their long recurrences):
+    // beyond, a fault.
+    if (!haveDirect ||
+        (ReducedOrderShift(a) > kFewRecurrenceSteps && !(cancellation <= kLargeOrderCancellation)))
+        return false;
     out = direct;
     return true;
 }
@@ -201,6 +220,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
     const double r = std::abs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
+    if (UniformIFirst(nu, z, out)) return true;
     if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
     if (nu.real() < 0) {
         // I_-a = I_a + (2/pi) sin(a pi) K_a with a = -nu (DLMF 10.27.2, 10.27.4), and its
@@ -250,18 +270,51 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
     return true;
 }
 
+// factor I_nu(z) and factor I'_nu(z) for Re z >= 0 where I_nu(z) alone may leave the double
+// range and the factor (the continuation's e^(m nu pi i), J's e^(+-i nu pi/2), of modulus down
+// to e^(-pi |Im nu|)) brings it back: the factor folded into the exponentials of the Hankel
+// expansion (of the order itself, DLMF 10.40.5 holding for either sign of Re nu), or below its
+// start (|nu| above about 74 at Re z near 700) into those of the uniform one of a = +-nu, Re a >= 0,
+// with the reflection's K term, there far below it, for Re nu < 0. False where neither applies.
+bool ScaledIOfRightHalf(const C& nu, const C& z, const C& factor, IValues& out)
+{
+    if (std::abs(z) >= HankelStart(nu)) return HankelI(nu, z, out, &factor);
+    const C a = nu.real() < 0 ? -nu : nu;
+    UniformValues v;
+    if (!UniformIRegion(a, z) || !UniformI(a, z, v, factor)) return false;
+    out = {v.value, v.derivative};
+    if (nu.real() >= 0) return true;
+    // I_-a = I_a + (2/pi) sin(a pi) K_a (DLMF 10.27.2, 10.27.4).
+    KPair k;
+    if (!KOfRightHalf(a, z, k)) return false;
+    const KValues kd = KAndDerivative(a, z, k);
+    const C term = factor * ((2.0 / kPi) * SinPi(a));
+    out.i += term * kd.k;
+    out.di += term * kd.dk;
+    return true;
+}
+
+// factor I_nu(z) and factor I'_nu(z) (factor 1 when null) by ScaledIOfRightHalf, on Re z < 0 at
+// -z with the continuation's factor e^(m nu pi i) beside it (DLMF 10.34.1, dz = -dzeta). The
+// path of values past |Re z| = kDominantSplit, where I or the factor alone may leave the range.
+bool ScaledIValuesAt(const C& nu, const C& z, const C* factor, IValues& out)
+{
+    if (z.real() >= 0) return ScaledIOfRightHalf(nu, z, factor ? *factor : C(1.0), out);
+    const C continuation = CisPi(ContinuationSign(z) * nu);
+    if (!ScaledIOfRightHalf(nu, -z, factor ? *factor * continuation : continuation, out)) return false;
+    out.di = -out.di;
+    return true;
+}
+
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.
 bool IValuesAt(const C& nu, const C& z, IValues& out)
 {
+    if (TinyArgumentI(nu, z, out)) return true;
     if (z.real() >= 0) return IOfRightHalf(nu, z, out);
-    const double m = ContinuationSign(z);
-    const C factor = CisPi(m * nu);
     // Past Re z = -700 I_nu(-z) may lie beyond the double range while I_nu(z) does not.
-    if (-z.real() > kDominantSplit && HankelI(nu, -z, out, &factor)) {
-        out.di = -out.di;
-        return true;
-    }
+    if (-z.real() > kDominantSplit && ScaledIValuesAt(nu, z, nullptr, out)) return true;
+    const C factor = CisPi(ContinuationSign(z) * nu);
     IValues right;
     if (!IOfRightHalf(nu, -z, right)) return false;
     out.i = factor * right.i;
@@ -279,6 +332,7 @@ constexpr double kContinuationCancellation = 1e3;
 bool KAt(const C& nu, const C& z, C& out)
 {
     const C order = nu.real() < 0 ? -nu : nu;
+    if (TinyArgumentK(order, z, out)) return true;
     if (z.real() >= 0) {
         KPair k;
         if (!KOfRightHalf(order, z, k)) return false;
@@ -316,6 +370,12 @@ bool KAt(const C& nu, const C& z, C& out)
     const C second = C(0.0, m * kPi) * i.i;
     out = first - second;
     return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
+}
+
+bool Finite(const IValues& v)
+{
+    return std::isfinite(v.i.real()) && std::isfinite(v.i.imag()) && std::isfinite(v.di.real()) &&
+           std::isfinite(v.di.imag());
 }
 
 // I_nu(0) and I'_nu(0) where they are finite: I_0(0) = 1; I_nu(0) = 0 for Re nu > 0 and the
@@ -385,7 +445,7 @@ bool KOnImaginaryAxis(double nu, double im, C& out)
 bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 {
     const OneEvaluation evaluation;
-    if (!InDomain(nu, z)) return false;
+    if (!InAccurateDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
     if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
     if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
@@ -405,7 +465,7 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
     if (nu.im == 0 && w.im == 0 && w.re > 0) {
         detail::RealBesselValues v;
-        if (!InDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
+        if (!InAccurateDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
         j = v.j;
         dj = v.dj;
         return true;
@@ -416,9 +476,25 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
     const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
+    if (InAccurateDomain(nu, z) && [&] {
+            const OneEvaluation evaluation;
+            return TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj);
+        }())
+        return true;
     IValues i;
     if (!EvaluateI(nu, z, i)) return false;
     const C factor = CisPi(0.5 * s * ToStd(nu));
+    // Where I alone overflows and J's factor brings it back (|Im w| past about 710), the factor
+    // goes into the expansions' exponentials.
+    if (!Finite(i) && std::abs(factor) < 1.0) {
+        const OneEvaluation evaluation;
+        IValues scaled;
+        if (ScaledIValuesAt(ToStd(nu), ToStd(z), &factor, scaled)) {
+            j = scaled.i;
+            dj = C(0.0, -s) * scaled.di;
+            return true;
+        }
+    }
     j = factor * i.i;
     dj = C(0.0, -s) * (factor * i.di);
     if (nu.im == 0 && w.im == 0 && w.re > 0) {
@@ -450,7 +526,7 @@ Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
-        if (!detail::InDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
+        if (!detail::InAccurateDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
         const detail::OneEvaluation evaluation;
         detail::C k;
         if (detail::RealOrderOnImaginaryAxis(nu, z))
@@ -480,6 +556,11 @@ Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
         detail::C j, dj;
         return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(dj) : detail::Fault();
     });
+}
+
+const char* AccurateDomainMessage(const Complex& nu, const Complex& z)
+{
+    return detail::AccurateDomainText(nu, z);
 }
 
 namespace {

@@ -6,23 +6,34 @@
 // value has a relative error of at most about 1e-13, or near a zero of the function at most
 // about 1e-13 of its envelope (|I| + |K|/pi for I and K, sqrt(J^2 + Y^2) for J).
 //
-// Domain: |Re nu| <= 20, |Im nu| <= 10 and 0 < |z| <= 1000, every part finite. For complex
+// Domain: |Re nu| <= 100, |Im nu| <= 10 and 0 < |z| <= 1e5, every part finite (its one
+// definition is core/bessel/AccurateDomain.h; AccurateDomainMessage below says why a point lies
+// outside). For complex
 // orders the envelope of I near its zeros is |I| + |e^(s nu pi i)| |K|/pi with s the sign of
 // Im z (the moduli of the two terms of I_nu(z) = (K_nu(-z) - e^(s nu pi i) K_nu(z)) / (s pi i));
 // for real orders that is |I| + |K|/pi. Where K of a large imaginary order oscillates (|z| below
 // about |Im nu|) its envelope is pi (|I_nu| + |I_-nu|) / (2 |sin(nu pi)|).
-// The whole domain is reached. Where a method's own check finds it inaccurate (the stability of
-// the recurrence of K, the cancellation of a series or a continued fraction) another is taken,
-// and should none pass its check the value is a fault rather than an inaccurate number (no
-// such point is known). Outside the domain the functions return NaN and raise FE_INVALID, which
+// Where a method's own check finds it inaccurate (the stability of the recurrence of K, the
+// cancellation of a series or a continued fraction, the convergence of an expansion) another is
+// taken, and should none pass its check the value is a fault rather than an inaccurate number.
+// Such regions are known only for orders past 20 with |Im nu| above about 3 near the imaginary
+// axis, where Debye's sums do not converge and the recurrence of K grows past its bounds: within
+// about 0.07 rad of the axis at |z| from about 0.45 |nu| to 1.1 |nu| (|Im nu| above about 5) K, I
+// and I' (and J, J' through I near the real axis) are NaN with FE_INVALID at about 1 % of the
+// points, and I, I' of Re nu below about -30 at |z| from about 0.9 |nu| to 1.4 |nu| within about
+// 0.5 rad of it at about 0.1 %. Outside the domain the functions return NaN and raise FE_INVALID, which
 // EvaluateChecked reports as "Invalid floating point operation"; they never return a silent
 // wrong value. At z = 0 I, I' and J give their
 // limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole
 // order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN with FE_INVALID.
-// A value whose modulus lies beyond the double range overflows (FE_OVERFLOW, reported as
-// "Floating point overflow"): I for Re |z| above about 713, or K and I of a large order at
-// a tiny argument; a value below it underflows to 0, which is not a fault. Inside the domain no
-// other floating-point flag than underflow and inexact is raised.
+// A value whose modulus lies beyond the double range overflows: an infinity with FE_OVERFLOW
+// (reported as "Floating point overflow"), I for |Re z| above about 710 to 717 (by the order),
+// J for |Im z| likewise, or K, I and J of a large order at a tiny argument; a value below it
+// underflows to 0 (K beyond Re z of about 745), which is not a fault. Inside the domain no other
+// floating-point flag than underflow and inexact is raised for a value within the range, also
+// where an intermediate overflowed (K_(nu+1) beside K_nu at a tiny argument, I_nu(-z) before the
+// continuation's factor e^(m nu pi i) of modulus down to e^(-pi |Im nu|), which then goes into
+// the exponentials of the expansions).
 //
 // All functions are pure and thread-safe.
 #include "core/Complex.h"
@@ -55,6 +66,11 @@ Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const 
 Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold);
 Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
                           double threshold);
+
+// Why the accurate functions give NaN with FE_INVALID at (nu, z): a UTF-8 text naming the range
+// of the order or of the argument that the point leaves (the order's first), or nullptr when the
+// point lies inside the domain (z = 0 included, where the functions give their limits).
+const char* AccurateDomainMessage(const Complex& nu, const Complex& z);
 
 // J_nu(z) by the chosen method; the series one is i^nu I_nu(-iz), as the Bessel page forms it.
 Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold);

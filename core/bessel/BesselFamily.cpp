@@ -20,35 +20,25 @@
 //   terms have the same phase for real orders and add without cancellation.
 #include "core/bessel/BesselFamily.h"
 
-#include <cfenv>
 #include <cmath>
 #include <complex>
-#include <limits>
 #include <numbers>
 
 #include "core/FloatingPointFault.h"
 #include "core/bessel/AccurateDetail.h"
+#include "core/bessel/AccurateDomain.h"
 #include "core/bessel/BesselAccurate.h"
 #include "core/bessel/RealAxis.h"
-#include "core/bessel/Regions.h"
 
 namespace trelok {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A NaN with the invalid-operation flag raised: the value outside the domain and at z = 0.
-Complex Fault()
-{
-    std::feraiseexcept(FE_INVALID);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    return {nan, nan};
-}
-
 // Inside the domain and not 0.
 bool Defined(const Complex& nu, const Complex& w)
 {
-    return detail::InAccurateDomain({nu.re, nu.im}, {w.re, w.im}) && !(w.re == 0 && w.im == 0);
+    return detail::InAccurateDomain(nu, w) && !(w.re == 0 && w.im == 0);
 }
 
 // e^(i pi x)
@@ -122,10 +112,10 @@ enum class Which { First, Second, Y };
 
 Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivative)
 {
-    if (!Defined(nu, w)) return Fault();
+    if (!Defined(nu, w)) return detail::Fault();
     if (RealOrderOnPositiveAxis(nu, w)) {
         detail::RealBesselValues v;
-        if (!detail::RealBesselJY(nu.re, w.re, true, v)) return Fault();
+        if (!detail::RealBesselJY(nu.re, w.re, true, v)) return detail::Fault();
         const double j = derivative ? v.dj : v.j, y = derivative ? v.dy : v.y;
         // H^(1,2) = J +- iY (DLMF 10.4.3)
         if (which == Which::First) return {j, y};
@@ -170,7 +160,7 @@ Complex AccurateHankel2Derivative(const Complex& nu, const Complex& z)
 }
 Complex AccurateBesselKDerivative(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Defined(nu, z) ? KDerivative(nu, z) : Fault(); });
+    return WithFlagsOfValue([&] { return Defined(nu, z) ? KDerivative(nu, z) : detail::Fault(); });
 }
 
 }  // namespace trelok

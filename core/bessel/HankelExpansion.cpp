@@ -15,6 +15,13 @@
 
 namespace trelok::detail {
 
+namespace {
+
+// e^700, the factor split off e^z (I) and e^-z (K) past |Re z| = kDominantSplit.
+const double kExpSplit = std::exp(kDominantSplit);
+
+}  // namespace
+
 // --- Large argument ---------------------------------------------------------------------
 
 // I_nu(z) ~ (2 pi z)^(-1/2) [e^z sum (-1)^k a_k z^-k + s i e^(s i nu pi) e^-z sum a_k z^-k] with
@@ -30,7 +37,6 @@ bool HankelI(const C& nu, const C& z, IValues& out, const C* factor)
         factor ? *factor * Reciprocal(std::sqrt(2.0 * kPi * z)) : Reciprocal(std::sqrt(2.0 * kPi * z));
     // e^z = e^shift e^(z - shift) with the shift 700 past Re z = 700, so that e^z itself never
     // overflows where I is finite; e^-z underflows harmlessly.
-    static const double kExpSplit = std::exp(kDominantSplit);
     const bool split = z.real() > kDominantSplit;
     const C phase(std::cos(z.imag()), std::sin(z.imag()));
     const C expZ = std::exp(split ? z.real() - kDominantSplit : z.real()) * phase;
@@ -53,10 +59,15 @@ bool HankelK(const C& nu, const C& z, KPair& out)
 {
     const detail::HankelSums<C> sums = detail::SumHankelSeries(nu, z);
     if (!sums.converged()) return false;
-    const C prefactor = std::sqrt(Divide(C(kPi / 2.0, 0.0), z)) * std::exp(-z);
+    // Just left of the imaginary axis past Re z = -700 (where K is taken at z itself for large
+    // imaginary orders) e^-z is split as for I, e^700 e^(-z - 700), so that it overflows only
+    // where K does.
+    const bool split = -z.real() > kDominantSplit;
+    const C prefactor = std::sqrt(Divide(C(kPi / 2.0, 0.0), z)) * std::exp(split ? -z - kDominantSplit : -z);
+    const double shift = split ? kExpSplit : 1.0;
     const C rate = Divide(C(-0.5, 0.0), z);
-    out.k = prefactor * sums.plain;
-    const C derivative = prefactor * ((rate - 1.0) * sums.plain + sums.plainDerivative);
+    out.k = (prefactor * sums.plain) * shift;
+    const C derivative = (prefactor * ((rate - 1.0) * sums.plain + sums.plainDerivative)) * shift;
     out.k1 = Divide(nu, z) * out.k - derivative;
     return true;
 }

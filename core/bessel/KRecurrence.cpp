@@ -7,27 +7,33 @@
 // growth, predicted from the transfer coefficients of the recurrence), or the run goes both
 // ways from CF2's ratio at a middle order; the Hankel expansion (HankelExpansion.cpp) and the
 // reflection of the long series (LongSeries.cpp) are tried first where they are known to be
-// accurate.
+// accurate. For Re nu > 20 Debye's expansion (UniformExpansion.cpp) is tried before all of
+// them, wherever its sums converge (away from the turning points z = +-i nu).
 //
 // Used for K everywhere below the Hankel expansions of |Im nu| <= 2 (which K does not use), and
 // for I through the Wronskian, the reflection of the order and the connection formula.
 #include "core/bessel/KRecurrence.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <complex>
-#include <cstdint>
 #include <limits>
 
+#include "core/bessel/AccurateDomain.h"
 #include "core/bessel/HankelExpansion.h"
 #include "core/bessel/LongSeries.h"
 #include "core/bessel/Regions.h"
 #include "core/bessel/Steed.h"
 #include "core/bessel/Temme.h"
+#include "core/bessel/UniformExpansion.h"
 
 namespace trelok::detail {
 
 namespace {
+
+// The most steps n from the reduced order mu = nu - n up to nu within the domain.
+constexpr int kMaxShift = static_cast<int>(kMaxRealOrder + 0.5);
 
 // A run of K's recurrence K_(mu+k+1) = K_(mu+k-1) + 2(mu+k)/z K_(mu+k) (DLMF 10.29.1) from a
 // pair of values at two neighbouring orders, up or down one order at a time, with beside it the
@@ -65,8 +71,14 @@ struct RecurrenceRun {
         upperError = lowerError;
         lowerError = belowError;
     }
-    double LowerGrowth() const { return (Norm1(lowerError) + Norm1(lower - lowerError)) / Norm1(lower); }
-    double UpperGrowth() const { return (Norm1(upperError) + Norm1(upper - upperError)) / Norm1(upper); }
+    double LowerGrowth() const { return Growth(lower, lowerError); }
+    double UpperGrowth() const { return Growth(upper, upperError); }
+    // 1 where the values underflowed to 0 (beyond Re z of about 745), which they then all are.
+    static double Growth(const C& value, const C& error)
+    {
+        const double size = Norm1(value);
+        return size == 0 ? 1.0 : (Norm1(error) + Norm1(value - error)) / size;
+    }
 };
 
 // K_nu(z), K_(nu+1)(z) from K at the order mu = nu - m (Temme's series in TemmeRegion, CF2 elsewhere)
@@ -158,6 +170,17 @@ void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, dou
     }
 }
 
+// The sum over the steps j = 1..n of the growth from mu + j to nu: the rounding of the steps,
+// in units of rounding of the value.
+double RoundingGrowth(const C& nu, int n, const C& z, const double* moduli)
+{
+    double growth[kMaxShift + 2];
+    RecurrenceGrowths(nu, n, z, moduli, growth);
+    double sum = 0.0;
+    for (int j = 1; j <= n; ++j) sum += growth[j];
+    return sum;
+}
+
 // The order rho = mu + j for KByRatioAt predicted from the sizes |K_(mu+k)|, k = 0..n+1, of the
 // recurrence run from mu (good enough for sizes wherever its magnification is below about
 // 1e14): the least sum of the forward growth from j to n and the backward growth from j to 0,
@@ -166,7 +189,7 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
 {
     const C mu = nu - double(n);
     const C twoOverZ = Reciprocal(z) * 2.0;
-    double forwardGrowth[32];
+    double forwardGrowth[kMaxShift + 2];
     RecurrenceGrowths(nu, n, z, moduli, forwardGrowth);
     // K_mu = gamma_j K_(mu+j) + delta_j K_(mu+j+1): (gamma_0, delta_0) = (1, 0) and
     // gamma_(j+1) = delta_j - gamma_j f_(j+1), delta_(j+1) = gamma_j.
@@ -212,6 +235,13 @@ constexpr double kReflectionBand = 4.0;
 // tracks the error well, and the recurrence is accepted up to this magnification on either side
 // of the imaginary axis (measured errors against Arb below 1.5e-14 up to it, 1e-13 at 1000).
 constexpr double kMaxRecurrenceGrowth = 100.0;
+// Past kFewRecurrenceSteps steps (the most within the orders up to 20, where the errors against Arb stay
+// below 1.5e-14 at the magnification's bound) the run from mu is accepted only where the rounding of its
+// steps, each grown to the order nu (RecurrenceGrowths), adds up to at most kMaxRoundingGrowth units: where K
+// first decays and then grows again on the way an error made halfway grows far more than the
+// start's (by up to 600 at n = 72 where the start's grew by 1.5, with errors against Arb of
+// 1.7e-13, some 0.1 of the sum times the unit of rounding).
+constexpr double kMaxRoundingGrowth = 1000.0;
 
 // The least magnification over the start orders nu - m, m in starts, kept in best with its pair.
 // True once a start is below kGoodMagnification.
@@ -219,15 +249,14 @@ struct BestStart {
     KPair pair;
     double magnification = std::numeric_limits<double>::infinity();
     int m = 0;
-    std::uint32_t tried = 0;  // bit m for each start tried (n <= 21 within the domain)
+    std::bitset<kMaxShift + 1> tried;  // bit m for each start tried
 };
 
 template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, BestStart& best)
 {
     return starts([&](int m) {
-        const std::uint32_t bit = std::uint32_t{1} << m;
-        if (best.tried & bit) return false;
-        best.tried |= bit;
+        if (best.tried[m]) return false;
+        best.tried[m] = true;
         KPair pair;
         double candidate = 0.0;
         if (KByRecurrence(nu, m, z, pair, candidate) && candidate < best.magnification) {
@@ -244,7 +273,7 @@ template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, B
 constexpr double kPredictedGrowth = 4.0;
 int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
 {
-    double growth[32];
+    double growth[kMaxShift + 2];
     RecurrenceGrowths(nu, n, z, moduli, growth);
     for (int j = 0; j < n; ++j)  // the lowest start index j, i.e. the largest m = n - j
         if (growth[j] <= kPredictedGrowth) return n - j;
@@ -271,6 +300,7 @@ namespace {
 // imaginary axis, where CF2 still converges.)
 bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
 {
+    if (UniformKPair(nu, z, out)) return true;
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
@@ -282,14 +312,16 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const int n = ReducedOrderShift(nu);
     BestStart best;
     best.m = n;
-    best.tried = std::uint32_t{1} << n;
-    double moduli[32];
+    best.tried[n] = true;
+    double moduli[kMaxShift + 2];
     RecurrenceStart low;
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
     const bool right = z.real() >= 0;
-    if (recurrence && ((!large && right) || best.magnification <= kMaxRecurrenceGrowth)) {
+    if (recurrence && ((!large && right) || (best.magnification <= kMaxRecurrenceGrowth &&
+                                             (n <= kFewRecurrenceSteps ||
+                                              RoundingGrowth(nu, n, z, moduli) <= kMaxRoundingGrowth)))) {
         out = best.pair;
         return true;
     }

@@ -10,6 +10,10 @@ namespace trelok::detail {
 // The number n of steps from the reduced order mu = nu - n, |Re mu| <= 1/2, up to nu.
 inline int ReducedOrderShift(const C& nu) { return static_cast<int>(std::floor(nu.real() + 0.5)); }
 
+// The most steps within the orders up to 20: past them the rounding of K's recurrence is checked
+// step by step (KRecurrence.cpp), and K's errors grow to some 1e-14.
+inline constexpr int kFewRecurrenceSteps = 21;
+
 // Whether K of a large imaginary order at |z| = r is tried by the Hankel expansion or the
 // reflection of the series before CF2 at the reduced order.
 bool KBySeriesFirst(const C& nu, double r);

@@ -1,4 +1,5 @@
-// Orders with a large imaginary part (|Im nu| > 2), below the Hankel expansions. Sources: the
+// Orders with a large imaginary part (|Im nu| > 2), below the Hankel expansions, and the values
+// of large orders at tiny arguments near the end of the double range (NearTheRangeEnd). Sources: the
 // power series DLMF 10.25.2 with 1/Gamma entire (core/GammaAccurate.h), the reflection DLMF
 // 10.27.4, K_(nu+1) = (nu/z) K_nu - K'_nu (DLMF 10.29.2). Used by the dispatcher for I at
 // |z| <= 14 and by KRecurrence.cpp for K at |z| <= ReflectionModulus(nu) = max(4, |Im nu|), and
@@ -139,6 +140,75 @@ bool KByReflection(const C& nu, const C& z, KPair& out, long double maxCancellat
     const LongComplex dk = factor * (minus.di - plus.di);
     if ((plus.moduli + minus.moduli) * std::abs(factor) > maxCancellation * std::abs(k)) return false;
     out = {Narrow(k), Narrow(nuLong / zLong * k - dk)};
+    return true;
+}
+
+// --- Tiny arguments near the end of the double range -----------------------------------------
+
+// At |z| <= kTinyArgument the values of large orders reach the end of the double range, and
+// the other methods pass through intermediates up to 1/|sin(nu pi)| (the reflection of the
+// order) or e^(pi |Im nu|) (the continuation to Re z < 0) times larger, which may overflow where
+// the value itself does not: there I of Re nu < 0 or Re z < 0 is its long series, and K of a
+// complex order the reflection of two long series (K_nu = pi/2 (I_-nu - I_nu) / sin(nu pi),
+// DLMF 10.27.4), all on the principal branch and in the long double's range, each accepted
+// where its terms do not cancel (at whole real orders the reflection does not apply, and the
+// forward recurrence of K, which grows towards the value, stays in use).
+constexpr double kTinyArgument = 1.0;
+// Taken only where |K_nu(z)| ~ Gamma(|Re nu|) (2/|z|)^|Re nu| / 2 (DLMF 10.30.2) exceeds
+// e^kTinyLogSize, within a factor e^109 of the range's end (more than the intermediates exceed
+// the value by); Gamma by Stirling's leading terms, good to about 0.1 in the exponent.
+constexpr double kTinyLogSize = 600.0;
+constexpr long double kTinyReflectionCancellation = 1e3L;
+
+namespace {
+
+bool NegativeWholeOrder(const C& nu)
+{
+    return nu.imag() == 0 && nu.real() < 0 && nu.real() == std::floor(nu.real());
+}
+
+}  // namespace
+
+bool NearTheRangeEnd(const C& nu, const C& z)
+{
+    const double r = std::abs(z);
+    if (r > kTinyArgument || r == 0) return false;
+    const double a = std::max(std::fabs(nu.real()), 1.0);
+    const double logGamma = (a - 0.5) * std::log(a) - a + 0.5 * std::log(2.0 * kPi);
+    return logGamma + a * std::log(2.0 / r) >= kTinyLogSize;
+}
+
+// (The long series' term recurrence divides by nu + k, which vanishes at the negative whole
+// orders: there the order's sign is dropped, I_-n = I_n, DLMF 10.27.1.)
+bool TinyArgumentI(const C& nu, const C& z, IValues& out)
+{
+    const C order = NegativeWholeOrder(nu) ? -nu : nu;
+    return NearTheRangeEnd(nu, z) && (order.real() < 0 || z.real() < 0) && LongSeriesI(order, z, out);
+}
+
+bool TinyArgumentK(const C& order, const C& z, C& out)
+{
+    KPair pair;
+    if (!NearTheRangeEnd(order, z) || order.imag() == 0 ||
+        !KByReflection(order, z, pair, kTinyReflectionCancellation))
+        return false;
+    out = pair.k;
+    return true;
+}
+
+bool TinyArgumentJ(const C& nu, const C& z, double s, C& j, C& dj)
+{
+    if (!NearTheRangeEnd(nu, z)) return false;
+    const LongSeries series = LongPowerSeriesI(NegativeWholeOrder(nu) ? -nu : nu, z);
+    if (series.moduli > kLongSeriesCancellation * std::abs(series.i) ||
+        series.derivativeModuli > kLongSeriesCancellation * std::abs(series.di))
+        return false;
+    long double sine, cosine;
+    SinCosPi(0.5L * s * nu.real(), sine, cosine);
+    const long double modulus = std::exp(-0.5L * s * std::numbers::pi_v<long double> * nu.imag());
+    const LongComplex factor(modulus * cosine, modulus * sine);
+    j = Narrow(factor * series.i);
+    dj = Narrow(LongComplex(0.0L, -s) * (factor * series.di));
     return true;
 }
 

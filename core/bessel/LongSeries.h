@@ -36,4 +36,18 @@ bool LongSeriesI(const C& nu, const C& z, IValues& out);
 bool KByReflection(const C& nu, const C& z, KPair& out,
                    long double maxCancellation = std::numeric_limits<long double>::infinity());
 
+// Where |K_nu(z)| at |z| <= 1 comes within about e^109 of the end of the double range, the
+// intermediates of the other methods (1/sin(nu pi) of the reflection of the order, e^(pi |Im nu|)
+// of the continuation) may overflow where the value does not; there, each false where its terms
+// cancel:
+bool NearTheRangeEnd(const C& nu, const C& z);
+// - I and I' of Re nu < 0 or Re z < 0 by the long series of the order itself;
+bool TinyArgumentI(const C& nu, const C& z, IValues& out);
+// - K of a complex order (Re order >= 0) by the reflection of two long series;
+bool TinyArgumentK(const C& order, const C& z, C& out);
+// - J_nu(w) = e^(s i nu pi/2) I_nu(z) and J'_nu(w) = -s i e^(s i nu pi/2) I'_nu(z), z = -s i w, with
+//   the factor, up to e^(pi |Im nu| / 2), applied to the long series in long double, where I
+//   alone may overflow while J does not.
+bool TinyArgumentJ(const C& nu, const C& z, double s, C& j, C& dj);
+
 }  // namespace trelok::detail

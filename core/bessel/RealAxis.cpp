@@ -8,6 +8,8 @@
 //     (largest at a = 0, x = 2); with Y at x < 2, Temme's series for Y_mu and Y_(mu+1),
 //     |mu| <= 1/2 (N. M. Temme, J. Comput. Phys. 21 (1976) 343), then the forward recurrence
 //     Y_(mu+k+1) = (2(mu+k)/x) Y_(mu+k) - Y_(mu+k-1) (DLMF 10.6.1), stable for Y;
+//   - for a > 20 past the turning point (x > 1.2 a) where its sums converge, Debye's expansion of
+//     the Hankel function H1 = J + iY through K_a(-ix) (core/bessel/UniformExpansion.h);
 //   - elsewhere Steed's method as in Press et al., Numerical Recipes, 2nd ed., section 6.7
 //     (bessjy): CF1 for J'_a/J_a (DLMF 10.10.1) by the modified Lentz method, the downward
 //     recurrence of the unnormalised J to an order mu near x, CF2 for (J'_mu + iY'_mu) /
@@ -32,6 +34,7 @@
 #include "core/bessel/HankelSums.h"
 #include "core/bessel/Regions.h"
 #include "core/bessel/TemmeGammas.h"
+#include "core/bessel/UniformExpansion.h"
 
 namespace trelok::detail {
 
@@ -350,7 +353,11 @@ bool SteedJY(double a, double x, RealBesselValues& out)
     const double w = 2.0 / (kPi * x);
     const double pj = p * j - dj;
     const double qj = q * j;
-    const double scale = std::sqrt(w * q / (pj * pj + qj * qj));  // J_mu / j > 0
+    // J_mu / j > 0; j reaches 1e155 at x = 2 and a = 100, where its square overflows: there the
+    // modulus by hypot.
+    const double norm = pj * pj + qj * qj;
+    const double scale =
+        std::isfinite(norm) ? std::sqrt(w * q / norm) : std::sqrt(w * q) / std::hypot(pj, qj);
     double y = pj * scale / q;
     const double jMu = j * scale;
     const double dyMu = p * y + q * jMu;  // J' + iY' = (p + iq)(J + iY)
@@ -456,6 +463,7 @@ bool NonNegativeOrder(double a, double x, bool withY, const OrderConstants& c, R
         SeriesJ(a, x, c.reciprocalGamma, out);
         return true;
     }
+    if (a > kUniformMinOrder && UniformJY(a, x, out)) return true;
     return SteedJY(a, x, out);
 }
 

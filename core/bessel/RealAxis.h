@@ -10,7 +10,7 @@ struct RealBesselValues {
     double y = 0.0, dy = 0.0;  // Y_nu(x), Y'_nu(x), only when asked for
 };
 
-// For |nu| <= 20 and 0 < x <= 1000 (the caller checks the domain): error below about 1e-15 of
+// For |nu| <= 100 and 0 < x <= 1e5 (the caller checks the domain): error below about 1e-15 of
 // the envelope sqrt(J^2 + Y^2) (of sqrt(J'^2 + Y'^2) for the derivatives), relative to the
 // value itself away from its zeros. False when a continued fraction does not converge (never
 // inside the domain).

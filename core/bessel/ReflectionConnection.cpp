@@ -6,7 +6,9 @@
 // are formed in the dispatcher (BesselAccurate.cpp), which uses this formula where the Wronskian
 // or the reflection of the order cancels: near the imaginary axis for complex orders, where the
 // e^-z part of I is large against its e^z part or K_a against I (ConnectionPredicted). It needs
-// CF2 at -z, which converges where the phase of z is at least atan(1/2) from the real axis.
+// CF2 at -z, which converges where the phase of z is at least atan(1/2) from the real axis. For
+// Re nu > 20 near the imaginary axis past the turning point it takes K at z and -z from Debye's
+// expansion (UniformIFirst).
 #include "core/bessel/ReflectionConnection.h"
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "core/bessel/KRecurrence.h"
 #include "core/bessel/Steed.h"
 #include "core/bessel/Temme.h"
+#include "core/bessel/UniformExpansion.h"
 
 namespace trelok::detail {
 
@@ -75,6 +78,24 @@ bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
     KPair pair;
     double size = 0.0;
     return KOfRightHalf(a, z, pair) && ConnectionI(nu, a, z, pair, out, &size) &&
+           size <= kConnectionCancellation;
+}
+
+// I and I' of a large order by the uniform expansions (UniformIRegion), else near the imaginary
+// axis past the turning point by the connection formula from their K at z and -z
+// (UniformConnectionRegion, where their sums converge on both sides): in place of the Wronskian,
+// whose CF1 takes about |z| steps there.
+bool UniformIFirst(const C& nu, const C& z, IValues& out)
+{
+    if (UniformIValues(nu, z, out)) return true;
+    if (!UniformConnectionRegion(nu, z) || !OppositeConverges(z)) return false;
+    // Only where the expansions give K at -z (elsewhere the other methods are cheaper than K's
+    // other methods there), kept for ConnectionI; K at z is kept too, for the continuation of K.
+    KPair here, there;
+    if (!UniformKPair(nu, -z, there)) return false;
+    keptKPairs.Find(nu, -z, [&] { return KResult{true, there}; });
+    double size = 0.0;
+    return KOfRightHalf(nu, z, here) && ConnectionI(nu, nu, z, here, out, &size) &&
            size <= kConnectionCancellation;
 }
 

@@ -28,4 +28,8 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
 // The connection formula tried first, with CF2 at z and -z run at once; false when it cancels.
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out);
 
+// I and I' of Re nu > 20 by the uniform expansions, or by the connection formula from their K at
+// z and -z near the imaginary axis past the turning point; false elsewhere.
+bool UniformIFirst(const C& nu, const C& z, IValues& out);
+
 }  // namespace trelok::detail

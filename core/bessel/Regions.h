@@ -6,25 +6,16 @@
 
 namespace trelok::detail {
 
-// The domain of the accurate method: |Re nu| <= 20, |Im nu| <= 10 and |z| <= 1000, every part
-// finite (z = 0 is left to each function).
-inline constexpr double kMaxAccurateRealOrder = 20.0;
-inline constexpr double kMaxAccurateImaginaryOrder = 10.0;
-inline constexpr double kMaxAccurateArgument = 1000.0;
-inline bool InAccurateDomain(const std::complex<double>& nu, const std::complex<double>& z)
-{
-    return std::fabs(nu.real()) <= kMaxAccurateRealOrder &&
-           std::fabs(nu.imag()) <= kMaxAccurateImaginaryOrder && std::isfinite(z.real()) &&
-           std::isfinite(z.imag()) && std::abs(z) <= kMaxAccurateArgument;
-}
-
 // The Hankel expansions are used from |z| = 20 + |nu|^2/8 on: there the smallest term is below
-// 1e-16 for every order of the domain and the largest term stays below 5 (checked over the
-// domain's orders; a sum that still fails to converge falls back to the methods below).
+// 1e-16 for every order of the domain and the largest term stays below 5 up to |nu| = 20, about
+// e^x / (2 pi x)^(1/2) with x = |nu|^2 / (2|z|) < 4 beyond (11 at |nu| = 100, so that rounding
+// stays near 1e-15; checked over the domain's orders; a sum that still fails to converge falls
+// back to the methods below).
 inline double HankelStart(const std::complex<double>& nu) { return 20.0 + std::norm(nu) / 8.0; }
 
-// Iteration limits of the continued fractions; they converge in about |z| + 30 (CF1) and
-// 10 + 40/|z| (CF2) steps within the domain, and a fraction that does not converge is a fault.
+// Iteration limits of the continued fractions; they converge in about |z| + 30 (CF1, taken
+// below the Hankel expansions' start, at most 1270) and 10 + 40/|z| (CF2) steps within the
+// domain, and a fraction that does not converge is a fault.
 inline constexpr int kMaxFractionSteps = 20000;
 // Steed's CF2 for K of a complex order and argument converges in at most about 170 steps
 // wherever it converges within the domain (|z| >= 2, orders up to 20 + 10i); near the negative

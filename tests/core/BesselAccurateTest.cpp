@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,54 +61,55 @@ constexpr double kMaxRealPart = 700.0;
 struct Region {
     const char* name;
     int count;
-    std::function<Complex(Rng&)> argument;
+    std::function<Complex(Rng&, const Complex& nu)> argument;
 };
 
 const Region kRegions[] = {
-    {"|z| <= 2", 400, [](Rng& rng) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
+    {"|z| <= 2", 400,
+     [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1e-3, 2.0), Uniform(rng, -kPi, kPi)); }},
     // Just past the power series, where CF2 converges slowly near the imaginary axis and Temme's
     // series takes over up to |z| = 3, or 4 for |Im nu| <= 1.
     {"2 < |z| < 4, near the imaginary axis", 400,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          const double phase = kPi / 2 + Uniform(rng, -0.6, 0.6);
          return Polar(Uniform(rng, 2.0, 4.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
     {"2 < |z| < 80, |Im z| <= 3", 400,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          return Complex(Uniform(rng, 2.0, 80.0) * (Uniform(rng, 0, 1) < 0.5 ? 1 : -1), Uniform(rng, -3, 3));
      }},
     {"2 < |z| < 80, off the real axis", 500,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          const double phase = Uniform(rng, 0.1, kPi - 0.1);
          return Polar(Uniform(rng, 2.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
     {"imaginary axis up to 1000", 300,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          return Complex(0.0, LogUniform(rng, 0.5, 1000.0) * (Uniform(rng, 0, 1) < 0.5 ? 1 : -1));
      }},
     {"diagonal x(1 + i), x(1 - i)", 300,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          const double x = LogUniform(rng, 0.5, kMaxRealPart);
          return Complex(x, Uniform(rng, 0, 1) < 0.5 ? x : -x);
      }},
     // Where K of a large order decays against the recurrence's other solutions and the series
     // cancel: the start of the forward recurrence must move.
     {"14 < |z| < 80, near the imaginary axis", 500,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          const double phase = kPi / 2 + Uniform(rng, -0.35, 0.35);
          return Polar(Uniform(rng, 14.0, 80.0), Uniform(rng, 0, 1) < 0.5 ? phase : -phase);
      }},
     // Just left of the imaginary axis, where K's continuation from the right half plane adds two
     // terms up to e^(pi |Im nu|) larger than K itself: Re z from -1e-9 |z| to -0.3 |z|.
     {"just left of the imaginary axis", 500,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          const double r = LogUniform(rng, 1e-3, 1000.0);
          const double re = -r * LogUniform(rng, 1e-9, 0.3);
          const double im = std::sqrt(r * r - re * re);
          return Complex(re, Uniform(rng, 0, 1) < 0.5 ? im : -im);
      }},
     {"80 <= |z| <= 1000", 400,
-     [](Rng& rng) {
+     [](Rng& rng, const Complex&) {
          for (;;) {
              const Complex z = Polar(LogUniform(rng, 80.0, 1000.0), Uniform(rng, -kPi, kPi));
              if (std::fabs(z.re) <= kMaxRealPart) return z;
@@ -169,6 +172,60 @@ const Function kFunctions[] = {
      [](const Complex& nu, const Complex& z) { return ArbValue(ArbFunction::J, nu, z); }, JScale},
 };
 
+// J' against |J'| + |Y'|, for the regions of large orders.
+double JDerivativeScale(const Complex& nu, const Complex& z, const Complex& dj)
+{
+    return Abs(dj) + Abs(ArbValue(ArbFunction::Y, nu, z, true));
+}
+const Function kFunctionsWithJDerivative[] = {
+    kFunctions[0],
+    kFunctions[1],
+    kFunctions[2],
+    kFunctions[3],
+    {"J'", AccurateBesselJDerivative,
+     [](const Complex& nu, const Complex& z) { return ArbValue(ArbFunction::J, nu, z, true); },
+     JDerivativeScale},
+};
+
+// A value against its Arb reference. Beyond the double range (a part of Arb's value is infinite
+// there) it must be an infinity with the overflow fault; within it, free of faults and within
+// kAccuracy of scale. A reference below the normal range underflows, to 0 or a subnormal number: its error is
+// measured against the smallest normal double over kAccuracy at least. The error, 0 for a right
+// overflow and 1 for a wrong one.
+struct Verdict {
+    bool ok;
+    double error;
+};
+Verdict Judge(const Checked<Complex>& value, const Complex& reference, double scale)
+{
+    if (std::isinf(reference.re) || std::isinf(reference.im)) {
+        const bool infinite = std::isinf(value.value.re) || std::isinf(value.value.im);
+        const bool ok = infinite && value.fault == "Floating point overflow";
+        return {ok, ok ? 0.0 : 1.0};
+    }
+    double error = 0.0;
+    if (std::isinf(Abs(reference))) {  // parts within the range, the modulus not: by the parts
+        error = std::max(std::fabs(value.value.re - reference.re), std::fabs(value.value.im - reference.im)) /
+                std::max(std::fabs(reference.re), std::fabs(reference.im));
+    } else {  // (an envelope beyond the range, where K overflows beside a tiny I, leaves no error)
+        error =
+            Distance(value.value, reference, std::max(scale, std::numeric_limits<double>::min() / kAccuracy));
+    }
+    return {error <= kAccuracy && value.fault.empty(), std::isnan(error) ? 1.0 : error};
+}
+
+// Where a function of a real order nu >= 0 has no zeros near z, its error is measured against its
+// modulus: I, I', J and J' have their zeros on the imaginary axis (I, I') or the real axis (J, J')
+// past |z| = nu (DLMF 10.21(i)), so below 0.9 nu at any phase, and I, I' also within 45 degrees
+// of the positive real axis.
+bool RelativeAccuracy(const Function& f, const Sample& s)
+{
+    const std::string name = f.name;
+    if (name == "K" || s.nu.im != 0 || s.nu.re < 0) return false;
+    if (Abs(s.z) < 0.9 * s.nu.re) return true;
+    return (name == "I" || name == "I'") && std::fabs(s.z.im) <= s.z.re;
+}
+
 // Complex orders give K_nu zeros on the right half plane (for |Im nu| > |z|, where K oscillates);
 // there the error is measured against the larger of |K| at z and at conj-order, which bounds its
 // oscillation.
@@ -179,26 +236,35 @@ bool ComplexOrderKZeroRegion(const Function& f, const Sample& s)
 
 using test::Errors;
 
-// Every function against Arb at points of every region; orders from drawOrder.
-void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxRealPart)
+// Every function against Arb at points of every region; orders from drawOrder. Arguments are
+// kept to |Re z| <= maxRealPart (and J to |Im z| <= maxRealPart); with strict set, the error of a
+// real order's function without zeros nearby is relative (RelativeAccuracy).
+
+struct RegionCheck {
+    std::span<const Region> regions = kRegions;
+    std::span<const Function> functions = kFunctions;
+    bool strict = false;
+};
+
+void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxRealPart,
+                  const RegionCheck& check = {})
 {
     Rng rng(seed);
-    for (const Region& region : kRegions) {
+    for (const Region& region : check.regions) {
         std::vector<Sample> samples;
         for (int n = 0; n < region.count; ++n) {
             const Complex nu = drawOrder(rng);
-            Complex z = region.argument(rng);
+            Complex z = region.argument(rng, nu);
             if (std::fabs(z.re) > maxRealPart) z.re = std::copysign(maxRealPart, z.re);
             samples.push_back({nu, z});
         }
-        for (const Function& f : kFunctions) {
+        for (const Function& f : check.functions) {
             Errors errors;
             int failures = 0;
             for (const Sample& s : samples) {
                 // J_nu(z) grows like e^|Im z| and leaves the double range beyond |Im z| = 700.
-                if (std::string(f.name) == "J" && std::fabs(s.z.im) > maxRealPart) continue;
+                if (std::string(f.name).starts_with("J") && std::fabs(s.z.im) > maxRealPart) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
-                const Complex value = checked.value;
                 const Complex reference = f.reference(s.nu, s.z);
                 double scale = f.scale(s.nu, s.z, reference);
                 if (ComplexOrderKZeroRegion(f, s)) {
@@ -206,13 +272,14 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxReal
                     scale = std::max(scale, Abs(other));
                     if (std::fabs(s.nu.im) > 2.0) scale = std::max(scale, KReflectionScale(s.nu, s.z));
                 }
-                const double error = Distance(value, reference, scale);
-                errors.values.push_back(std::isnan(error) ? 1.0 : error);
-                if (!(error <= kAccuracy) && ++failures <= 5) {
+                if (check.strict && RelativeAccuracy(f, s)) scale = Abs(reference);
+                const Verdict verdict = Judge(checked, reference, scale);
+                errors.values.push_back(verdict.error);
+                if (!verdict.ok && ++failures <= 5) {
                     ADD_FAILURE() << region.name << ": " << f.name << "_nu(z), nu=" << Show(s.nu)
-                                  << " z=" << Show(s.z) << ": got " << Show(value) << ", Arb "
-                                  << Show(reference) << ", error " << error << " of the scale " << scale
-                                  << ", fault '" << checked.fault << "'";
+                                  << " z=" << Show(s.z) << ": got " << Show(checked.value) << ", Arb "
+                                  << Show(reference) << ", error " << verdict.error << " of the scale "
+                                  << scale << ", fault '" << checked.fault << "'";
                 }
             }
             std::printf("[ accuracy ] %-40s %-3s max %.1e median %.1e over %zu points\n", region.name, f.name,
@@ -234,6 +301,180 @@ Complex DrawLargeImaginaryOrder(Rng& rng)
 TEST(AccurateBessel, AgreesWithArbAtLargeImaginaryOrders)
 {
     CheckRegions(20240612, DrawLargeImaginaryOrder, 670.0);
+}
+
+// Orders with 20 <= |Re nu| <= 100: a quarter whole, a quarter real, a quarter with |Im nu| <= 2
+// and a quarter with 2 < |Im nu| <= 10, either sign of each part.
+Complex DrawLargeOrder(Rng& rng)
+{
+    const double kind = Uniform(rng, 0.0, 1.0);
+    const double sign = Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0;
+    const double im = Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0;
+    if (kind < 0.25) return {sign * std::floor(Uniform(rng, 20.0, 101.0)), 0.0};
+    if (kind < 0.5) return {sign * Uniform(rng, 20.0, 100.0), 0.0};
+    if (kind < 0.75) return {sign * Uniform(rng, 20.0, 100.0), im * Uniform(rng, 0.0, 2.0)};
+    return {sign * Uniform(rng, 20.0, 100.0), im * Uniform(rng, 2.0, 10.0)};
+}
+
+double AnyPhase(Rng& rng) { return Uniform(rng, -kPi, kPi); }
+double NearTheImaginaryAxis(Rng& rng, double width)
+{
+    const double phase = kPi / 2 + Uniform(rng, -width, width);
+    return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
+}
+
+// The regions of large orders, with arguments by the order: where K_nu and I_-nu reach the ends of
+// the double range at a tiny argument (|K_nu(z)| ~ Gamma(|nu|) (|z|/2)^-|nu| / 2 between e^680 and
+// e^725), the small arguments, the turning point |z| ~ |nu| at every phase and near the imaginary
+// axis (where J, I oscillate from there on), the continued fractions and Debye's expansion of H1
+// up to the Hankel expansions' start (1270 at |nu| = 100), the Hankel expansions up to 1e5, and
+// Re z from 600 to 760, where Debye's expansions take I and K and both leave the double range.
+const Region kLargeOrderRegions[] = {
+    {"tiny |z|, K and I_-nu near 1e308", 250,
+     [](Rng& rng, const Complex& nu) {
+         const double a = std::fabs(nu.re);
+         const double logK = Uniform(rng, 680.0, 725.0);
+         return Polar(2.0 * std::exp(-(logK - std::lgamma(a) + std::log(2.0)) / a), AnyPhase(rng));
+     }},
+    {"1e-3 <= |z| <= 2", 200,
+     [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1e-3, 2.0), AnyPhase(rng)); }},
+    {"|z| from |nu|/2 to 3|nu|/2", 400,
+     [](Rng& rng, const Complex& nu) { return Polar(Abs(nu) * Uniform(rng, 0.5, 1.5), AnyPhase(rng)); }},
+    {"|z| from |nu|/3 to 3|nu|/2 near the imaginary axis", 400,
+     [](Rng& rng, const Complex& nu) {
+         return Polar(Abs(nu) * Uniform(rng, 0.3, 1.5), NearTheImaginaryAxis(rng, 0.3));
+     }},
+    {"3|nu|/2 < |z| < 1300", 400,
+     [](Rng& rng, const Complex& nu) { return Polar(Uniform(rng, 1.5 * Abs(nu), 1300.0), AnyPhase(rng)); }},
+    {"1300 <= |z| <= 1e5", 300,
+     [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1300.0, 1e5), AnyPhase(rng)); }},
+    {"600 <= Re z <= 760", 300,
+     [](Rng& rng, const Complex&) {
+         return Complex(Uniform(rng, 600.0, 760.0), Uniform(rng, -1000.0, 1000.0));
+     }},
+};
+
+// Orders up to 20 at the new large arguments, 1000 < |z| <= 1e5, at every phase, near the
+// imaginary axis and on both axes.
+const Region kLargeArgumentRegions[] = {
+    {"1000 < |z| <= 1e5", 300,
+     [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1000.0, 1e5), AnyPhase(rng)); }},
+    {"1000 < |z| <= 1e5 near the imaginary axis", 300,
+     [](Rng& rng, const Complex&) {
+         return Polar(LogUniform(rng, 1000.0, 1e5), NearTheImaginaryAxis(rng, 0.05));
+     }},
+    {"1000 < |z| <= 1e5 on the axes", 300,
+     [](Rng& rng, const Complex&) {
+         const double r = LogUniform(rng, 1000.0, 1e5);
+         const int axis = static_cast<int>(Uniform(rng, 0.0, 4.0));
+         return Polar(r, axis * kPi / 2 - (axis == 3 ? 2 * kPi : 0.0));
+     }},
+};
+
+TEST(AccurateBessel, AgreesWithArbAtLargeOrders)
+{
+    const RegionCheck check{kLargeOrderRegions, kFunctionsWithJDerivative, true};
+    CheckRegions(20261216, DrawLargeOrder, std::numeric_limits<double>::infinity(), check);
+}
+
+// Complex orders on the left half plane past Re z = -690 and for J past |Im z| = 690, where I_nu(-z)
+// (I_nu(-+iz) for J) leaves the double range while the value, multiplied by e^(m nu pi i) (e^(+-i
+// nu pi/2)) of modulus down to e^(-pi |Im nu|), does not.
+Complex DrawLargeComplexOrder(Rng& rng)
+{
+    for (;;) {
+        const Complex nu = DrawLargeOrder(rng);
+        if (nu.im != 0) return nu;
+    }
+}
+
+TEST(AccurateBessel, AgreesWithArbAtTheContinuationsEdgeOfTheDoubleRange)
+{
+    const Region regions[] = {
+        {"-760 <= Re z <= -600", 300,
+         [](Rng& rng, const Complex&) {
+             return Complex(Uniform(rng, -760.0, -600.0), Uniform(rng, -1000.0, 1000.0));
+         }},
+        {"690 <= |Im z| <= 760", 200,
+         [](Rng& rng, const Complex&) {
+             const double im = Uniform(rng, 690.0, 760.0);
+             return Complex(Uniform(rng, -1000.0, 1000.0), Uniform(rng, 0, 1) < 0.5 ? im : -im);
+         }},
+    };
+    const RegionCheck check{regions, kFunctionsWithJDerivative, false};
+    const auto infinite = std::numeric_limits<double>::infinity();
+    CheckRegions(20261217, DrawLargeComplexOrder, infinite, check);
+    CheckRegions(20261222, DrawLargeImaginaryOrder, infinite, check);
+}
+
+TEST(AccurateBessel, AgreesWithArbAtLargeArguments)
+{
+    const RegionCheck check{kLargeArgumentRegions, kFunctionsWithJDerivative, true};
+    CheckRegions(20261218, DrawOrder, std::numeric_limits<double>::infinity(), check);
+    CheckRegions(20261219, DrawLargeImaginaryOrder, std::numeric_limits<double>::infinity(), check);
+}
+
+// The known regions where no method passes its check (see the header): large orders with
+// |Im nu| above about 3 near the imaginary axis at |z| from about 0.45 |nu| to 1.4 |nu|, on either
+// side of it, and K just left of it (Re z from -1e-9 |z| to -0.3 |z|, as for the orders up to 20)
+// at any |z|. There each value is either within kAccuracy of Arb or NaN with the invalid-operation
+// fault, never a wrong number.
+TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAValueIsRightOrAFault)
+{
+    const struct {
+        const char* name;
+        double (*modulus)(Rng&, double order);  // |z| for |nu| = order
+        double (*phase)(Rng&);
+    } regions[] = {
+        {"turning point near the imaginary axis",
+         [](Rng& rng, double order) { return order * Uniform(rng, 0.45, 1.4); },
+         [](Rng& rng) { return NearTheImaginaryAxis(rng, 0.5); }},
+        {"turning point within 0.05 rad of the imaginary axis",
+         [](Rng& rng, double order) { return order * Uniform(rng, 0.45, 1.1); },
+         [](Rng& rng) { return NearTheImaginaryAxis(rng, 0.05); }},
+        {"just left of the imaginary axis", [](Rng& rng, double) { return LogUniform(rng, 1e-3, 1e5); },
+         [](Rng& rng) {
+             const double phase = kPi / 2 + std::asin(LogUniform(rng, 1e-9, 0.3));
+             return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
+         }},
+        {"|nu|/3 to 3|nu|/2 just left of the imaginary axis",
+         [](Rng& rng, double order) { return order * Uniform(rng, 0.3, 1.5); },
+         [](Rng& rng) {
+             const double phase = kPi / 2 + Uniform(rng, 0.0, 0.45);
+             return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
+         }},
+    };
+    Rng rng(20261223);
+    for (const auto& region : regions) {
+        int faults = 0, failures = 0, points = 0;
+        for (int n = 0; n < 300; ++n) {
+            const double im = Uniform(rng, 2.0, 10.0);
+            const Complex nu(Uniform(rng, 20.0, 100.0) * (Uniform(rng, 0, 1) < 0.5 ? -1 : 1),
+                             Uniform(rng, 0, 1) < 0.5 ? im : -im);
+            Complex z = Polar(region.modulus(rng, Abs(nu)), region.phase(rng));
+            if (std::fabs(z.re) > kMaxRealPart) z.re = std::copysign(kMaxRealPart, z.re);
+            for (const Function& f : kFunctions) {
+                if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
+                const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                ++points;
+                if (std::isnan(checked.value.re) && checked.fault == "Invalid floating point operation") {
+                    ++faults;
+                    continue;
+                }
+                const Complex reference = f.reference(nu, z);
+                double scale = f.scale(nu, z, reference);
+                if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
+                const Verdict verdict = Judge(checked, reference, scale);
+                if (!verdict.ok && ++failures <= 10) {
+                    ADD_FAILURE() << region.name << ": " << f.name << " nu=" << Show(nu) << " z=" << Show(z)
+                                  << ": got " << Show(checked.value) << ", Arb " << Show(reference)
+                                  << ", error " << verdict.error << ", fault '" << checked.fault << "'";
+                }
+            }
+        }
+        std::printf("[ accuracy ] %s, large complex orders: %d faults of %d values\n", region.name, faults,
+                    points);
+    }
 }
 
 // Large imaginary orders at the edges of their methods: the long series and the reflection at
@@ -284,6 +525,13 @@ TEST(AccurateBessel, KJustLeftOfTheImaginaryAxis)
         {{4.1733769442427331, 7.3235411027355459}, {-0.000804990903440506, 107.2077815015617}},
         {{-20.0, -10.0}, {-1e-9, 5.0}},
         {{20.0, 2.5}, {-30.0, -100.0}},
+        // Large orders: Debye's expansion past the Stokes line within |w| = 1, and the recurrence
+        // from CF2 at z whose steps' rounding grows far more than its start's error.
+        {{20.46, 9.06}, {-2.05, 49.9}},
+        {{57.882306427947441, 5.7784397754897601}, {-10.887149897837409, 37.833575160480173}},
+        {{-78.642639911301757, 2.7868033689949501}, {-25.301355837904111, 60.038369943871537}},
+        {{71.755665344438341, 9.6250565588444523}, {-14.775102716155919, 52.902537328810958}},
+        {{97.816215460369392, -6.8739349778436152}, {-0.55290364011971693, -138.4845878836677}},
     };
     for (const Sample& s : cases) {
         const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
@@ -365,18 +613,22 @@ std::vector<double> RealArguments(Rng& rng, double nu)
     return xs;
 }
 
-TEST(AccurateBessel, RealOrdersOnTheRealAxisAgreeWithArb)
+// Real orders on the real axis: J and J' against the envelope, or relative to the value below
+// x = 0.9 nu for nu >= 0 (before the first zero); real values, no fault within the double range
+// and the overflow beyond it (J of negative orders at tiny x).
+void CheckRealAxis(std::uint64_t seed, int count, double (*drawOrder)(Rng&),
+                   std::vector<double> (*arguments)(Rng&, double))
 {
-    Rng rng(20250101);
+    Rng rng(seed);
     struct Worst {
         const char* name;
         double error = 0.0;
         int failures = 0;
     } worst[] = {{"J"}, {"J'"}};
-    for (int n = 0; n < 1200; ++n) {
-        const double order = DrawRealOrder(rng);
+    for (int n = 0; n < count; ++n) {
+        const double order = drawOrder(rng);
         const Complex nu(order, 0.0);
-        for (const double x : RealArguments(rng, order)) {
+        for (const double x : arguments(rng, order)) {
             const Complex z(x, 0.0);
             const auto j = EvaluateChecked([&] { return AccurateBesselJ(nu, z); });
             const auto dj = EvaluateChecked([&] { return AccurateBesselJDerivative(nu, z); });
@@ -388,20 +640,27 @@ TEST(AccurateBessel, RealOrdersOnTheRealAxisAgreeWithArb)
             for (const auto& c : cases) {
                 const Complex reference = ArbValue(ArbFunction::J, nu, z, c.derivative);
                 const double envelope =
-                    std::hypot(Abs(reference), Abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
-                const double error = Distance(c.value.value, reference, envelope);
-                c.worst.error = std::max(c.worst.error, std::isnan(error) ? 1.0 : error);
-                if ((!(error <= kAccuracy) || !c.value.fault.empty() || c.value.value.im != 0.0) &&
-                    ++c.worst.failures <= 10) {
+                    x < 0.9 * order
+                        ? Abs(reference)
+                        : std::hypot(Abs(reference), Abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
+                const Verdict verdict = Judge(c.value, reference, envelope);
+                c.worst.error = std::max(c.worst.error, verdict.error);
+                if ((!verdict.ok || c.value.value.im != 0.0) && ++c.worst.failures <= 10) {
                     ADD_FAILURE() << c.worst.name << "_nu(x), nu=" << order << " x=" << Show(z) << ": got "
-                                  << Show(c.value.value) << ", Arb " << Show(reference) << ", error " << error
-                                  << " of the envelope " << envelope << ", fault '" << c.value.fault << "'";
+                                  << Show(c.value.value) << ", Arb " << Show(reference) << ", error "
+                                  << verdict.error << " of the envelope " << envelope << ", fault '"
+                                  << c.value.fault << "'";
                 }
             }
         }
     }
     for (const Worst& w : worst)
         std::printf("[ accuracy ] real axis, real orders: %-2s max %.1e\n", w.name, w.error);
+}
+
+TEST(AccurateBessel, RealOrdersOnTheRealAxisAgreeWithArb)
+{
+    CheckRealAxis(20250101, 1200, DrawRealOrder, RealArguments);
 }
 
 // I, I' and K of real orders at positive arguments (K in real arithmetic up to x = 600, past it
@@ -454,42 +713,87 @@ TEST(AccurateBessel, RealOrdersOfIAndKOnTheRealAxisAgreeWithArb)
                 worst[1], worst[2]);
 }
 
-TEST(AccurateBessel, RealOrdersOnTheImaginaryAxisAgreeWithArb)
+// Orders 20 <= |nu| <= 100, a quarter whole, a quarter half integers, either sign; arguments
+// log-uniform over [1e-3, 1e5] (J_-nu overflows at the smallest), around the turning point, from
+// there up to the Hankel expansions' start (Steed's method, then Debye's expansion of H1), and
+// just either side of x = 2, x^2 = 4(|nu| + 1), x = 1.2 |nu| and x = 20 + nu^2/8.
+double DrawLargeRealOrder(Rng& rng)
 {
-    Rng rng(20250102);
+    const double kind = Uniform(rng, 0.0, 1.0);
+    const double sign = Uniform(rng, 0.0, 1.0) < 0.5 ? -1.0 : 1.0;
+    if (kind < 0.25) return sign * std::floor(Uniform(rng, 20.0, 101.0));
+    if (kind < 0.5) return sign * (std::floor(Uniform(rng, 20.0, 100.0)) + 0.5);
+    return sign * Uniform(rng, 20.0, 100.0);
+}
+
+std::vector<double> LargeOrderRealArguments(Rng& rng, double nu)
+{
+    const double a = std::fabs(nu);
+    std::vector<double> xs = {LogUniform(rng, 1e-3, 1e5), a * Uniform(rng, 0.5, 1.5),
+                              Uniform(rng, a, 20.0 + a * a / 8.0)};
+    for (const double bound : {2.0, 2.0 * std::sqrt(a + 1.0), 1.2 * a, 20.0 + nu * nu / 8.0}) {
+        xs.push_back(bound * (1.0 - 1e-12));
+        xs.push_back(bound * (1.0 + 1e-12));
+    }
+    return xs;
+}
+
+TEST(AccurateBessel, LargeRealOrdersOnTheRealAxisAgreeWithArb)
+{
+    CheckRealAxis(20261220, 250, DrawLargeRealOrder, LargeOrderRealArguments);
+}
+
+// Real orders on the imaginary axis: I, I' against |I| + |K|/pi (relative below |z| = 0.9 nu for
+// nu >= 0, before the first zero), K relative; the overflow beyond the double range.
+void CheckImaginaryAxis(std::uint64_t seed, int count, double (*drawOrder)(Rng&),
+                        std::vector<double> (*arguments)(Rng&, double))
+{
+    Rng rng(seed);
     double worst = 0.0;
     int failures = 0;
-    for (int n = 0; n < 500; ++n) {
-        const double order = DrawRealOrder(rng);
+    for (int n = 0; n < count; ++n) {
+        const double order = drawOrder(rng);
         const Complex nu(order, 0.0);
-        for (const double x : RealArguments(rng, order)) {
+        for (const double x : arguments(rng, order)) {
             const Complex z(0.0, Uniform(rng, 0.0, 1.0) < 0.5 ? x : -x);
             const Complex i = ArbValue(ArbFunction::I, nu, z);
             const Complex di = ArbValue(ArbFunction::I, nu, z, true);
             const Complex k = ArbValue(ArbFunction::K, nu, z);
+            const bool relative = x < 0.9 * order;
             const struct {
                 const char* name;
                 Checked<Complex> value;
                 Complex reference;
                 double scale;
             } cases[] = {
-                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i, IScale(nu, z, i)},
+                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i,
+                 relative ? Abs(i) : IScale(nu, z, i)},
                 {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
-                 IDerivativeScale(nu, z, di)},
+                 relative ? Abs(di) : IDerivativeScale(nu, z, di)},
                 {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, Abs(k)},
             };
             for (const auto& c : cases) {
-                const double error = Distance(c.value.value, c.reference, c.scale);
-                worst = std::max(worst, std::isnan(error) ? 1.0 : error);
-                if ((!(error <= kAccuracy) || !c.value.fault.empty()) && ++failures <= 10) {
+                const Verdict verdict = Judge(c.value, c.reference, c.scale);
+                worst = std::max(worst, verdict.error);
+                if (!verdict.ok && ++failures <= 10) {
                     ADD_FAILURE() << c.name << "_nu(z), nu=" << order << " z=" << Show(z) << ": got "
                                   << Show(c.value.value) << ", Arb " << Show(c.reference) << ", error "
-                                  << error << ", fault '" << c.value.fault << "'";
+                                  << verdict.error << ", fault '" << c.value.fault << "'";
                 }
             }
         }
     }
     std::printf("[ accuracy ] imaginary axis, real orders: I, I', K max %.1e\n", worst);
+}
+
+TEST(AccurateBessel, RealOrdersOnTheImaginaryAxisAgreeWithArb)
+{
+    CheckImaginaryAxis(20250102, 500, DrawRealOrder, RealArguments);
+}
+
+TEST(AccurateBessel, LargeRealOrdersOnTheImaginaryAxisAgreeWithArb)
+{
+    CheckImaginaryAxis(20261221, 200, DrawLargeRealOrder, LargeOrderRealArguments);
 }
 
 // The constants kept per order and thread give the same doubles as computed anew: values of a
@@ -591,18 +895,89 @@ TEST(AccurateBessel, ZeroArgumentGivesTheLimitOrAFault)
     EXPECT_EQ(i.fault, "Invalid floating point operation");
 }
 
-// Outside the domain the value is a fault, never a silent number.
+// Outside the domain the value is a fault, never a silent number, and AccurateDomainMessage says
+// which range the point leaves (the order's first); inside it, up to its bounds and at z = 0, it
+// says nothing.
 TEST(AccurateBessel, OutsideTheDomainIsAFault)
 {
-    const Sample outside[] = {
-        {{20.5, 0.0}, {1.0, 0.0}},   {{1000.0, 0.0}, {1.0, 0.0}}, {{0.0, 10.5}, {1.0, 0.0}},
-        {{1.0, 0.0}, {1000.5, 0.0}}, {{1.0, 0.0}, {0.0, 2000.0}}, {{1.0, 0.0}, {NAN, 0.0}},
+    const std::string order = "Order outside the accurate method's range |Re ν| <= 100, |Im ν| <= 10";
+    const std::string argument = "Argument outside the accurate method's range 0 < |z| <= 1e5";
+    const struct {
+        Sample point;
+        std::string message;
+    } outside[] = {
+        {{{100.5, 0.0}, {1.0, 0.0}}, order},        {{{-1000.0, 0.0}, {1.0, 0.0}}, order},
+        {{{0.0, 10.5}, {1.0, 0.0}}, order},         {{{NAN, 0.0}, {1.0, 0.0}}, order},
+        {{{1.0, 0.0}, {1e5 + 1.0, 0.0}}, argument}, {{{1.0, 0.0}, {0.0, -2e5}}, argument},
+        {{{1.0, 0.0}, {NAN, 0.0}}, argument},       {{{1.0, 0.0}, {INFINITY, 0.0}}, argument},
+        {{{101.0, 0.0}, {2e5, 0.0}}, order},
     };
-    for (const Sample& s : outside) {
-        for (const auto& f : kFunctions) {
+    for (const auto& c : outside) {
+        const Sample& s = c.point;
+        const char* message = AccurateDomainMessage(s.nu, s.z);
+        EXPECT_EQ(message ? std::string(message) : "(none)", c.message) << Show(s.nu) << " " << Show(s.z);
+        for (const auto& f : kFunctionsWithJDerivative) {
             const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
             EXPECT_EQ(checked.fault, "Invalid floating point operation")
                 << f.name << " nu=" << Show(s.nu) << " z=" << Show(s.z) << " gave " << Show(checked.value);
+        }
+    }
+    const Sample inside[] = {
+        {{100.0, 10.0}, {1e5, 0.0}},
+        {{-100.0, -10.0}, {0.0, -1e5}},
+        {{0.0, 0.0}, {0.0, 0.0}},
+        {{-37.5, 3.0}, {-1e-300, 0.0}},
+    };
+    for (const Sample& s : inside)
+        EXPECT_EQ(AccurateDomainMessage(s.nu, s.z), nullptr) << Show(s.nu) << " " << Show(s.z);
+}
+
+// At the ends of the double range: a value beyond it is an infinity with the overflow fault
+// alone, one below it 0 (or subnormal) without a fault, one within it free of faults also where
+// an intermediate overflowed. The values beyond and below the range are read off their
+// logarithms (I ~ e^x / (2 pi x)^(1/2), K ~ (pi / (2x))^(1/2) e^-x at large x, DLMF 10.40.1,
+// 10.40.2; K_nu(x) ~ Gamma(nu) (x/2)^-nu / 2 and I_nu(x) ~ (x/2)^nu / Gamma(nu + 1) at small x,
+// DLMF 10.30.1, 10.30.2); those within it are checked against Arb by the regions above.
+TEST(AccurateBessel, ValuesBeyondTheDoubleRangeOverflowAndBelowItUnderflow)
+{
+    const struct {
+        const char* name;
+        Complex (*f)(const Complex&, const Complex&);
+        Complex nu, z;
+        bool overflows;
+    } cases[] = {
+        {"I_0(720)", AccurateBesselI, {0, 0}, {720, 0}, true},  // e^720 / 67
+        {"I_100(800)", AccurateBesselI, {100, 0}, {800, 0}, true},  // e^(800 - 6.3) / 71
+        {"I_100(-800 + i)", AccurateBesselI, {100, 0.5}, {-800, 1}, true},
+        {"J_50(800i)", AccurateBesselJ, {50, 0}, {0, 800}, true},
+        {"K_100(1e-3)", AccurateBesselK, {100, 0}, {1e-3, 0}, true},  // Gamma(100) 2000^100 / 2
+        {"K_60+5i(1e-4 i)", AccurateBesselK, {60, 5}, {0, 1e-4}, true},
+        {"K_80.6(6e-194 e^(1.98i))",
+         AccurateBesselK,
+         {80.6, 0},
+         {-2.6e-194, 6.0e-194},
+         true},  // w^2 underflows
+        {"I'_-100(1e-300)", AccurateBesselIDerivative, {-100, 0}, {1e-300, 0}, false},  // I_100'
+        {"K_24.5(-1e-300)", AccurateBesselK, {24.5, 0}, {-1e-300, 0}, true},
+        {"I_-99.5(1e-3)", AccurateBesselI, {-99.5, 0}, {1e-3, 0}, true},  // the K term of the reflection
+        {"J_-99.5(1e-3)", AccurateBesselJ, {-99.5, 0}, {1e-3, 0}, true},
+        {"J'_-99.5(1e-3)", AccurateBesselJDerivative, {-99.5, 0}, {1e-3, 0}, true},
+        {"K_0(800)", AccurateBesselK, {0, 0}, {800, 0}, false},  // e^-800
+        {"K_100(1e4 + 5i)", AccurateBesselK, {100, 0}, {1e4, 5}, false},
+        {"I_100(1e-3)", AccurateBesselI, {100, 0}, {1e-3, 0}, false},  // 5e-4^100 / 100!
+        {"J_100(1e-3 i)", AccurateBesselJ, {100, 0}, {0, 1e-3}, false},
+        {"I'_90+9i(1e-3)", AccurateBesselIDerivative, {90, 9}, {1e-3, 0}, false},
+    };
+    for (const auto& c : cases) {
+        const auto checked = EvaluateChecked([&] { return c.f(c.nu, c.z); });
+        if (c.overflows) {
+            EXPECT_TRUE(std::isinf(checked.value.re) || std::isinf(checked.value.im))
+                << c.name << ": " << Show(checked.value);
+            EXPECT_EQ(checked.fault, "Floating point overflow") << c.name;
+        } else {
+            EXPECT_LT(Abs(checked.value), std::numeric_limits<double>::min())
+                << c.name << ": " << Show(checked.value);
+            EXPECT_EQ(checked.fault, "") << c.name;
         }
     }
 }
@@ -615,7 +990,7 @@ TEST(AccurateBessel, RaisesNoFaultFlagInsideTheDomain)
     for (const Region& region : kRegions) {
         for (int n = 0; n < 300; ++n) {
             const Complex nu = DrawOrder(rng);
-            const Complex z = region.argument(rng);
+            const Complex z = region.argument(rng, nu);
             // J_nu(z) and J'_nu(z) overflow, rightly, beyond |Im z| = 700.
             const bool jInRange = std::fabs(z.im) <= kMaxRealPart;
             for (const Function& f : kFunctions) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -170,10 +171,20 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&),
                 if (skip && skip(f, nu, z)) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
                 const Complex reference = Reference(f.arb, nu, z, f.derivative);
+                // Beyond the double range (large orders at tiny arguments) Arb's value has an
+                // infinite part, and the value must be infinite with the overflow fault alone;
+                // within a factor 4 of the range's end that is accepted too, since the
+                // intermediates (K' = (pi/2) |H'|, H1 - H2 = 2iY, 2J) exceed the value by up to it.
+                const bool beyond = std::isinf(reference.re) || std::isinf(reference.im);
+                const bool nearTheEnd = !(Abs(reference) <= std::numeric_limits<double>::max() / 4);
+                const bool overflowed =
+                    std::isinf(Abs(checked.value)) && checked.fault == "Floating point overflow";
+                const bool asOverflow = beyond || (nearTheEnd && overflowed);
                 const double scale = Scale(f, nu, z, reference);
-                const double error = Distance(checked.value, reference, scale);
+                const double error =
+                    asOverflow ? (overflowed ? 0.0 : 1.0) : Distance(checked.value, reference, scale);
                 errors.values.push_back(std::isnan(error) ? 1.0 : error);
-                if ((!(error <= kAccuracy) || !checked.ok()) && ++failures <= 5) {
+                if ((!(error <= kAccuracy) || !(asOverflow || checked.ok())) && ++failures <= 5) {
                     ADD_FAILURE() << region.name << ": " << f.name << "_nu(z), nu=" << Show(nu)
                                   << " z=" << Show(z) << ": got " << Show(checked.value) << ", Arb "
                                   << Show(reference) << ", error " << error << " of the scale " << scale
@@ -212,6 +223,19 @@ Complex DrawLargeImaginaryOrder(Rng& rng)
 }
 
 TEST(BesselFamily, AgreesWithArbAtLargeImaginaryOrders) { CheckRegions(20261217, DrawLargeImaginaryOrder); }
+
+// Orders with 20 <= |Re nu| <= 100: a third whole, a third real, a third with |Im nu| <= 2, either
+// sign (the derivatives' neighbour order nu -+ 1 stays within |Re nu| <= 100).
+Complex DrawLargeOrder(Rng& rng)
+{
+    const double sign = Sign(rng);
+    const double kind = Uniform(rng, 0.0, 1.0);
+    if (kind < 1.0 / 3) return {sign * std::floor(Uniform(rng, 20.0, 101.0)), 0.0};
+    if (kind < 2.0 / 3) return {sign * Uniform(rng, 20.0, 100.0), 0.0};
+    return {sign * Uniform(rng, 20.0, 100.0), Uniform(rng, -2.0, 2.0)};
+}
+
+TEST(BesselFamily, AgreesWithArbAtLargeOrders) { CheckRegions(20261218, DrawLargeOrder); }
 
 // The orders at the corners of the domain, where the derivatives' neighbour order must stay
 // inside it (|Re nu| = 20 exactly), at arguments of every quadrant and both sides of the cut.
@@ -380,10 +404,10 @@ TEST(BesselFamily, SignOfAZeroRealPartDoesNotMatter)
 TEST(BesselFamily, ZeroArgumentAndOutsideTheDomainAreFaults)
 {
     const std::pair<Complex, Complex> points[] = {
-        {{0.0, 0.0}, {0.0, 0.0}},  {{-0.5, 0.0}, {-0.0, 0.0}},    {{3.0, 0.0}, {0.0, -0.0}},
-        {{1.0, 2.0}, {0.0, 0.0}},  {{20.5, 0.0}, {1.0, 0.0}},     {{-20.5, 0.0}, {1.0, 0.0}},
-        {{0.0, 10.5}, {1.0, 1.0}}, {{1.0, 0.0}, {1000.5, 0.0}},   {{1.0, 0.0}, {-800.0, -800.0}},
-        {{1.0, 0.0}, {NAN, 0.0}},  {{1.0, 0.0}, {0.0, INFINITY}}, {{NAN, 0.0}, {1.0, 0.0}},
+        {{0.0, 0.0}, {0.0, 0.0}},  {{-0.5, 0.0}, {-0.0, 0.0}},     {{3.0, 0.0}, {0.0, -0.0}},
+        {{1.0, 2.0}, {0.0, 0.0}},  {{100.5, 0.0}, {1.0, 0.0}},     {{-100.5, 0.0}, {1.0, 0.0}},
+        {{0.0, 10.5}, {1.0, 1.0}}, {{1.0, 0.0}, {1e5 + 1.0, 0.0}}, {{1.0, 0.0}, {-8e4, -8e4}},
+        {{1.0, 0.0}, {NAN, 0.0}},  {{1.0, 0.0}, {0.0, INFINITY}},  {{NAN, 0.0}, {1.0, 0.0}},
     };
     for (const auto& [nu, z] : points) {
         for (const Function& f : kFunctions) {

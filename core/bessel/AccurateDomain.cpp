@@ -1,0 +1,19 @@
+#include "core/bessel/AccurateDomain.h"
+
+#include <cmath>
+
+namespace trelok::detail {
+
+bool InAccurateDomain(const Complex& nu, const Complex& z) { return AccurateDomainText(nu, z) == nullptr; }
+
+const char* AccurateDomainText(const Complex& nu, const Complex& z)
+{
+    // The comparisons are false for NaN parts, which are therefore outside as well.
+    if (!(std::fabs(nu.re) <= kMaxRealOrder && std::fabs(nu.im) <= kMaxImaginaryOrder))
+        return "Order outside the accurate method's range |Re ν| <= 100, |Im ν| <= 10";
+    if (!(std::isfinite(z.re) && std::isfinite(z.im) && Abs(z) <= kMaxArgument))
+        return "Argument outside the accurate method's range 0 < |z| <= 1e5";
+    return nullptr;
+}
+
+}  // namespace trelok::detail

@@ -74,6 +74,19 @@ Complex AccurateBesselKOfXPlusIX(const Complex& n, const Complex& x, double)
     return AccurateBesselK(n, XPlusIX(x));
 }
 
+Complex BesselFamilyArgument(int index, const Complex& x)
+{
+    if (index == 1 || index == 2 || index == 3) return IX(x);
+    if (index == 4 || index == 5) return XPlusIX(x);
+    return x;
+}
+
+std::string AccurateFamilyFault(int index, const Complex& n, const Complex& x, const std::string& fault)
+{
+    const char* outside = AccurateDomainMessage(n, BesselFamilyArgument(index, x));
+    return outside ? outside : fault;
+}
+
 BesselFamilyFunction BesselFamily(int index, BesselMethod method)
 {
     if (index < 0 || index >= kBesselFamilyCount) return nullptr;

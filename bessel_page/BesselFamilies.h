@@ -2,7 +2,9 @@
 // The six families of Bessel functions that the Bessel page plots against a real variable x,
 // for whole orders n, in the order of the page's family list.
 #include "core/Complex.h"
+
 #include "core/bessel/BesselAccurate.h"
+#include <string>
 
 namespace trelok {
 
@@ -33,6 +35,14 @@ Complex AccurateBesselKOfIX(const Complex& n, const Complex& x, double threshold
 Complex AccurateBesselIDerivativeOfIX(const Complex& n, const Complex& x, double threshold);
 Complex AccurateBesselIOfXPlusIX(const Complex& n, const Complex& x, double threshold);
 Complex AccurateBesselKOfXPlusIX(const Complex& n, const Complex& x, double threshold);
+
+// The argument z at which the family of the given entry evaluates its function for x: x, i·x or
+// x + i·x.
+Complex BesselFamilyArgument(int index, const Complex& x);
+
+// The message of a fault at (n, x) of the family of the given entry by the accurate method: why
+// the point lies outside the method's domain, or `fault` itself when it lies inside.
+std::string AccurateFamilyFault(int index, const Complex& n, const Complex& x, const std::string& fault);
 
 // The family of the given entry of the family list (0 to 5) by the given method (the series
 // one unless said), or nullptr for any other index.

@@ -49,7 +49,9 @@ PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& 
             const Checked<Complex> v = EvaluateChecked([&] { return family(n, x, input.threshold); });
             if (!v.ok()) {
                 fault.part = static_cast<int>(slot);
-                fault.message = v.fault;
+                fault.message = input.method == BesselMethod::Accurate
+                                    ? AccurateFamilyFault(input.family, n, x, v.fault)
+                                    : v.fault;
                 return false;
             }
             ys[slot][i] = input.imaginaryPart ? v.value.im : v.value.re;

@@ -108,10 +108,15 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
     double cx = std::numeric_limits<double>::quiet_NaN();  // the current sample; NaN before the first
 
     const auto prepare = [&](const std::vector<double>& xs) { ys.assign(xs.size(), 0.0); };
+    // A fault of the accurate method outside its domain says why.
+    const auto faultAt = [&](double x, const std::string& fault) -> std::string {
+        const char* outside = accurate ? AccurateDomainMessage(nu, {x, 0.0}) : nullptr;
+        return outside ? outside : fault;
+    };
     const auto evaluate = [&](const std::vector<double>& xs, std::size_t i, BlockFault& fault) {
         const Checked<double> value = EvaluateChecked([&] { return valueAtSample(xs[i]); });
         if (!value.ok()) {
-            fault.message = value.fault;
+            fault.message = faultAt(xs[i], value.fault);
             return false;
         }
         ys[i] = value.value;
@@ -141,7 +146,7 @@ PageRunResult RunZeroScan(const ZeroScanInput& input, ZeroScanSink& sink, const 
             if (!value.ok()) {
                 zero.complete = false;
                 zeros.push_back(zero);
-                committed = {i + 1, value.fault};
+                committed = {i + 1, faultAt(zero.estimate, value.fault)};
                 break;
             }
             zero.valueAtEstimate = value.value;

@@ -130,8 +130,13 @@ PointValue EvaluatePoint(const EvalFunction& function, BesselMethod method, cons
     const Complex& v = value.value;
     if (std::isinf(v.re) || std::isinf(v.im))
         return {v, value.ok() ? "Floating point overflow" : value.fault, true};
-    if (std::isnan(v.re) || std::isnan(v.im))
+    if (std::isnan(v.re) || std::isnan(v.im)) {
+        // Outside the accurate method's domain the message says why.
+        const char* outside =
+            method == BesselMethod::Accurate && function.takesOrder ? AccurateDomainMessage(nu, z) : nullptr;
+        if (outside) return {v, outside, false};
         return {v, value.ok() ? "Invalid floating point operation" : value.fault, false};
+    }
     return {v, {}, true};
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 
+#include "core/bessel/AccurateDomain.h"
+
 namespace trelok {
 
 // Which function's zeros: J_nu(x) or its derivative dJ_nu/dx.
@@ -43,7 +45,7 @@ inline constexpr double kSeriesJumpFraction = 5e-2;
 
 // The largest |nu| whose zeros RefineBesselJZero judges: the accurate method's order domain, in
 // which it computes the envelope.
-inline constexpr double kMaxRefinedOrder = 20.0;
+inline constexpr double kMaxRefinedOrder = detail::kMaxRealOrder;
 
 // What the caller already knows of f on the bracket [a, b]: its values at both ends and,
 // optionally, at a point x inside (NaN when none), which the refinement then does not evaluate

@@ -72,6 +72,59 @@ TEST(AccurateScan, FindsTheZerosOfALargeOrder)
     }
 }
 
+// Orders of high modes, 25 and 80, whose first zeros lie past 30 and 88: refined to the
+// published zeros (mpmath 1.3 besseljzero, 30 digits, rounded).
+TEST(AccurateScan, RefinesTheZerosOfOrders25And80)
+{
+    const struct {
+        double order, start, end;
+        std::vector<double> zeros;
+    } cases[] = {
+        {25.0, 30.0, 40.0, {30.779039186567226, 35.560573867034506, 39.761790134223974}},
+        {80.0, 85.0, 101.0, {88.235878601254649, 94.711975475070117, 100.21218790756154}},
+    };
+    const std::atomic<bool> never{false};
+    for (const auto& c : cases) {
+        ZeroScanInput input;
+        input.order = c.order;
+        input.start = c.start;
+        input.end = c.end;
+        input.refine = true;
+        RecordingScanSink sink;
+        ASSERT_EQ(RunZeroScan(input, sink, never).outcome, PageRunOutcome::Completed) << c.order;
+        ASSERT_EQ(sink.zeros.size(), c.zeros.size()) << c.order;
+        for (std::size_t k = 0; k < c.zeros.size(); ++k) {
+            ASSERT_EQ(sink.zeros[k].refined->outcome, ZeroOutcome::Zero) << c.order << " zero " << k;
+            EXPECT_NEAR(sink.zeros[k].refined->x, c.zeros[k], 2e-14 * c.zeros[k]) << c.order << " zero " << k;
+        }
+    }
+}
+
+// Outside the accurate method's domain a run stops with a message that says why: an order past
+// 100 in the scan, an argument past 1e5 in the plot (where the points before it are kept).
+TEST(AccurateScan, OutsideTheDomainTheFaultSaysWhy)
+{
+    const std::atomic<bool> never{false};
+    ZeroScanInput scan;
+    scan.order = 150.0;
+    RecordingScanSink scanSink;
+    const PageRunResult scanned = RunZeroScan(scan, scanSink, never);
+    EXPECT_EQ(scanned.outcome, PageRunOutcome::Fault);
+    EXPECT_EQ(scanned.fault,
+              "Order outside the accurate method's range |Re \u03bd| <= 100, |Im \u03bd| <= 10");
+
+    FamilyPlotInput plot;
+    plot.family = 0;
+    plot.start = 9e4;
+    plot.end = 2e5;
+    RecordingPlotSink plotSink;
+    const PageRunResult plotted = RunFamilyPlot(plot, plotSink, never);
+    EXPECT_EQ(plotted.outcome, PageRunOutcome::Fault);
+    EXPECT_EQ(plotted.fault, "Argument outside the accurate method's range 0 < |z| <= 1e5");
+    EXPECT_FALSE(plotSink.series[0].x.empty());
+    EXPECT_LE(plotSink.series[0].x.back(), 1e5);
+}
+
 TEST(AccurateScan, RefinedZerosOfTheDerivative)
 {
     // j'_{1,1} and j'_{1,2}: A&S Table 9.5.

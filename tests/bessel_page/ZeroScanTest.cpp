@@ -154,7 +154,9 @@ TEST(ZeroScan, RefinesTheZerosOfTheSeriesMethod)
 TEST(ZeroScan, RefinementBeyondItsOrderRangeSaysSo)
 {
     ZeroScanInput input = SeriesScanInput();
-    input.order = 25.0;
+    input.order = 120.5;
+    input.start = 125.0;
+    input.end = 160.0;
     input.refine = true;
     RecordingScanSink sink;
     ASSERT_EQ(Scan(input, sink).outcome, PageRunOutcome::Completed);

@@ -237,6 +237,35 @@ TEST(CliEval, GammaSatisfiesTheReflectionFormula)
     }
 }
 
+// Outside the accurate method's domain the message names the range the point leaves; the series
+// method keeps its own faults; a batch line says the same.
+TEST(CliEval, OutsideTheAccurateDomainTheMessageSaysWhy)
+{
+    const std::string order = "trelok-cli: Order outside the accurate method's range |Re \u03bd| <= 100, "
+                              "|Im \u03bd| <= 10\n";
+    const std::string argument = "trelok-cli: Argument outside the accurate method's range 0 < |z| <= 1e5\n";
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"eval", "J", "--order", "120,0", "--arg", "5,0"}, order},
+        {{"eval", "I", "--order", "0,11", "--arg", "5,1"}, order},
+        {{"eval", "K", "--order", "5,0", "--arg", "2e5,0"}, argument},
+        {{"eval", "H1", "--order", "1,0", "--arg", "0,2e5"}, argument},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 1) << Join(c.args);
+        EXPECT_EQ(run.out, "") << Join(c.args);
+        EXPECT_EQ(run.err, c.err) << Join(c.args);
+    }
+    const CliRun batch = RunCliWithInput({"eval", "J", "--batch"}, "120 0 5 0\n25 0 30 0\n");
+    const std::vector<std::string> lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), 2u) << batch.out;
+    EXPECT_EQ(lines[0], "error: line 1: " + order.substr(12, order.size() - 13));
+    EXPECT_EQ(batch.status, 1);
+}
+
 // Gamma never prints a wrong number with status 0: a pole says so, an overflow prints inf with
 // the message (the series method, whose formula overflows within itself, prints no number), and
 // a value below the range of doubles is 0.

@@ -74,7 +74,7 @@ TEST(ZeroRefinement, GivenValuesRaiseNoFlagAndOrdersBeyondTheRangeAreSaid)
     int calls = 0;
     const auto counted = [&](double x) { return ++calls, std::sin(x); };
     EXPECT_EQ(
-        RefineBesselJZero(counted, 25.0, BesselZeroKind::Function, 3.0, 3.3, nullptr, kSeriesJumpFraction)
+        RefineBesselJZero(counted, 120.5, BesselZeroKind::Function, 3.0, 3.3, nullptr, kSeriesJumpFraction)
             .outcome,
         ZeroOutcome::OutOfRange);
     EXPECT_EQ(calls, 0);

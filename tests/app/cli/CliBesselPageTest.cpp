@@ -174,7 +174,8 @@ TEST(CliZeros, RefineWithTheSeriesMethod)
     EXPECT_NEAR(std::stod(lines[0]), 8.771483815959954, 1e-11);
     EXPECT_NEAR(std::stod(lines[1]), 12.338604197466944, 1e-10);
 
-    const CliRun beyond = RunCli({"zeros", "--order", "25", "--method", "series", "--refine"});
+    const CliRun beyond = RunCli(
+        {"zeros", "--order", "120.5", "--from", "125", "--to", "160", "--method", "series", "--refine"});
     EXPECT_EQ(beyond.status, 0) << beyond.err;
     EXPECT_EQ(beyond.out, "");
     const std::vector<std::string> said = Lines(beyond.err);

@@ -3,13 +3,18 @@
 #include "app/cli/LongRun.h"
 #include "app/cli/StandardOutput.h"
 
+#include "runs/ThreadPool.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -44,55 +49,42 @@ void AppendNumber(std::string& out, double value)
     out.append(text, written.ptr);
 }
 
-// The output of a batch and the count of its failed lines.
-class BatchOutput {
-public:
-    BatchOutput() { text_.reserve(kBlockSize + 1024); }
+// The output of a run of lines and the count of its failed ones.
+struct BatchText {
+    std::string text;
+    std::size_t failed = 0;
+    std::size_t points = 0;  // lines that held a point (or tried to)
 
-    void Value(const Complex& value)
-    {
-        AppendValueLine(text_, value);
-        FlushIfFull();
-    }
+    void Value(const Complex& value) { AppendValueLine(text, value); }
     void Error(std::size_t line, std::string_view message)
     {
-        ++failed_;
+        ++failed;
         char prefix[48];
         const int length = std::snprintf(prefix, sizeof prefix, "error: line %zu: ", line);
-        text_.append(prefix, static_cast<std::size_t>(length));
-        text_.append(message);
-        text_ += '\n';
-        FlushIfFull();
+        text.append(prefix, static_cast<std::size_t>(length));
+        text.append(message);
+        text += '\n';
     }
-    // Writes what is left; false when any write failed.
-    bool Finish()
+    void Clear()
     {
-        Write();
-        Out().Flush();
-        return Out().error() == 0;
+        text.clear();
+        failed = 0;
+        points = 0;
     }
-    std::size_t failed() const { return failed_; }
-
-private:
-    void FlushIfFull()
-    {
-        if (text_.size() >= kBlockSize) Write();
-    }
-    // Through the checked standard output, which hands a block this large to the system at once.
-    void Write()
-    {
-        Out().Write(text_);
-        text_.clear();
-    }
-
-    std::string text_;
-    std::size_t failed_ = 0;
 };
+
+// A line of the input and its number.
+struct NumberedLine {
+    std::string_view text;
+    std::size_t number;
+};
+
+// Below this many lines in a block they are evaluated on the calling thread alone.
+constexpr std::size_t kLinesWorthThreads = 256;
 
 // One line of the input: a point's value, an error, or nothing for a blank or comment line.
 // Returns true when the line held a point (or tried to).
-bool EvaluateLine(std::string_view line, std::size_t number, const BatchFunction& function,
-                  BatchOutput& output)
+bool EvaluateLine(std::string_view line, std::size_t number, const BatchFunction& function, BatchText& output)
 {
     const std::size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
@@ -155,15 +147,49 @@ void AppendValueLine(std::string& out, const Complex& value)
 
 int RunEvalBatch(const BatchFunction& function, int input)
 {
-    BatchOutput output;
     std::vector<char> buffer(kBlockSize + kLongestLine);
     std::size_t held = 0;  // bytes of an unfinished line at the buffer's start
     std::size_t lineNumber = 0;
     std::size_t points = 0;
+    std::size_t failed = 0;
     bool skipping = false;  // within an overlong line, already reported, up to its end
     bool readFailed = false;
+    // The lines of a block are evaluated on all cores, each thread a contiguous part of them into
+    // a text of its own, and the texts written in the order of the lines: the output is the same
+    // for any number of threads.
+    std::optional<ThreadPool> pool;
+    std::vector<NumberedLine> lines;
+    std::vector<BatchText> parts;
+    const auto evaluateLines = [&] {
+        if (lines.empty()) return;
+        const unsigned threads =
+            lines.size() < kLinesWorthThreads ? 1 : std::max(1u, std::thread::hardware_concurrency());
+        if (threads > 1 && !pool) pool.emplace(threads);
+        const std::size_t count = threads > 1 ? pool->threads() : 1;
+        parts.resize(std::max(parts.size(), count));
+        const auto evaluatePart = [&](unsigned part) {
+            BatchText& text = parts[part];
+            text.Clear();
+            const std::size_t first = lines.size() * part / count;
+            const std::size_t last = lines.size() * (part + 1) / count;
+            for (std::size_t i = first; i < last; ++i)
+                text.points += EvaluateLine(lines[i].text, lines[i].number, function, text);
+        };
+        if (count > 1) {
+            pool->RunOnAll(evaluatePart);
+        } else {
+            evaluatePart(0);
+        }
+        for (std::size_t part = 0; part < count; ++part) {
+            Out().Write(parts[part].text);
+            points += parts[part].points;
+            failed += parts[part].failed;
+        }
+        lines.clear();
+    };
+    BatchText serial;  // the lines reported without evaluation (overlong ones)
     // Ctrl+C or standard output that cannot be written ends the reading.
-    for (bool atEnd = false; !atEnd && !StopFlag().load();) {
+    for (bool atEnd = false; !atEnd && !StopFlag().load() && Out().error() == 0;) {
         const long got = ReadSome(input, buffer.data() + held, buffer.size() - held);
         if (got < 0) readFailed = true;
         atEnd = got <= 0;
@@ -174,22 +200,23 @@ int RunEvalBatch(const BatchFunction& function, int input)
             if (newline == nullptr) break;
             const std::size_t end =
                 static_cast<std::size_t>(static_cast<const char*>(newline) - buffer.data());
-            if (!skipping) {
-                ++lineNumber;
-                points += EvaluateLine({buffer.data() + start, end - start}, lineNumber, function, output);
-            }
+            if (!skipping) lines.push_back({{buffer.data() + start, end - start}, ++lineNumber});
             skipping = false;
             start = end + 1;
         }
         held = filled - start;
-        if (atEnd && held > 0 && !skipping) {  // a last line without a line end
-            ++lineNumber;
-            points += EvaluateLine({buffer.data() + start, held}, lineNumber, function, output);
-        } else if (held > kLongestLine || (skipping && held > 0)) {
+        const bool lastLine = atEnd && held > 0 && !skipping;  // a last line without a line end
+        if (lastLine) lines.push_back({{buffer.data() + start, held}, ++lineNumber});
+        evaluateLines();
+        if (lastLine) continue;
+        if (held > kLongestLine || (skipping && held > 0)) {
             if (!skipping) {
-                ++lineNumber;
+                serial.Clear();
+                serial.Error(++lineNumber,
+                             "line longer than " + std::to_string(kLongestLine) + " characters");
+                Out().Write(serial.text);
                 ++points;
-                output.Error(lineNumber, "line longer than " + std::to_string(kLongestLine) + " characters");
+                ++failed;
             }
             skipping = true;
             held = 0;
@@ -197,13 +224,13 @@ int RunEvalBatch(const BatchFunction& function, int input)
             std::memmove(buffer.data(), buffer.data() + start, held);
         }
     }
-    const bool written = output.Finish();
+    Out().Flush();
+    const bool written = Out().error() == 0;
     if (readFailed)
         std::fprintf(stderr, "trelok-cli: cannot read standard input: %s\n", std::strerror(errno));
     // A failed write is said once, with its reason, when the program ends (StandardOutput.h).
-    if (output.failed() > 0)
-        std::fprintf(stderr, "trelok-cli: %zu of %zu points failed\n", output.failed(), points);
-    return readFailed || !written || output.failed() > 0 ? 1 : 0;
+    if (failed > 0) std::fprintf(stderr, "trelok-cli: %zu of %zu points failed\n", failed, points);
+    return readFailed || !written || failed > 0 ? 1 : 0;
 }
 
 }  // namespace trelok::cli

@@ -6,7 +6,8 @@
 // numbers, and a second loop does the least any batch must do beside it: it parses the text with
 // std::from_chars and checks each point for floating-point faults. Each is run five times; the table gives
 // the median rates by processor time (user and system, the batch's measured on its process), which a shared
-// machine disturbs less than the wall time, and the batch's median wall time.
+// machine disturbs less than the wall time, and the batch's median wall time, which is shorter
+// than its processor time since it evaluates on every core.
 //
 //   bench_eval_batch [points] [accurate|series]     (defaults 1000000, accurate)
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -172,6 +174,12 @@ int main(int argc, char** argv)
                 batchRate, 1e9 / batchRate);
     std::printf("  batch / direct time    %12.3f\n", directRate / batchRate);
     std::printf("  batch / parsing, core, check time %3.3f\n", parsedRate / batchRate);
+    // The batch spreads its lines over the machine's cores: its wall time per point is what a user
+    // waits, to set beside the single-threaded loop's processor time per point.
+    const double batchWallRate = static_cast<double>(points) / Median(batchWall);
     std::printf("  batch wall time        %12.3f s\n", Median(batchWall));
+    std::printf("  eval J --batch, wall   %12.0f points/s  %8.1f ns/point (%u threads)\n", batchWallRate,
+                1e9 / batchWallRate, std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("  batch wall / parsing, core, check time %3.3f\n", parsedRate / batchWallRate);
     return sink == 12345.0 ? 2 : 0;  // keeps the direct loop's results alive
 }

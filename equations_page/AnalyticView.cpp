@@ -113,7 +113,7 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
         const Checked<double> h =
             EvaluateChecked([&] { return ConductionWidth(setup.s0, setup.subintervals); });
         if (!steps.ok() || !h.ok()) {
-            result.outcome = EquationsRunOutcome::Fault;
+            result.outcome = PageRunOutcome::Fault;
             result.fault = steps.ok() ? h.fault : steps.fault;
             return result;
         }
@@ -122,7 +122,7 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
                                                              SelectionColumn::Conduction);
     } else {
         if (!steps.ok()) {
-            result.outcome = EquationsRunOutcome::Fault;
+            result.outcome = PageRunOutcome::Fault;
             result.fault = steps.fault;
             return result;
         }
@@ -188,7 +188,7 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
     // Only a cancel stops the walk short of its end without a fault.
     const bool faulted = evaluation.fault.sample != kNoFault;
     if (!faulted && evaluation.evaluated < points.size()) {
-        result.outcome = EquationsRunOutcome::Cancelled;
+        result.outcome = PageRunOutcome::Cancelled;
         return result;
     }
 
@@ -206,7 +206,7 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
         }
     }
     if (faulted) {
-        result.outcome = EquationsRunOutcome::Fault;
+        result.outcome = PageRunOutcome::Fault;
         result.fault = evaluation.fault.message;
     }
     return result;

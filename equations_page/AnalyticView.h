@@ -58,7 +58,7 @@ struct AnalyticCurve {
 };
 
 struct AnalyticViewResult {
-    EquationsRunOutcome outcome = EquationsRunOutcome::Completed;
+    PageRunOutcome outcome = PageRunOutcome::Completed;
     std::string fault;  // the floating-point fault's message when outcome is Fault
 
     AnalyticEquation equation = AnalyticEquation::None;

@@ -42,7 +42,4 @@ inline double RegionHalfWidth(int trackBarPosition)
     return static_cast<double>(static_cast<long double>(trackBarPosition) * 0.1 / kRegionTrackBarMax);
 }
 
-// How a run of the page ended: completed, cancelled or stopped by a floating-point fault.
-using EquationsRunOutcome = PageRunOutcome;
-
 }  // namespace trelok

@@ -174,7 +174,7 @@ FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cance
     result.ActiveInitialFunction = state_.ActiveInitialFunction;
     result.ActiveVelocityFunction = state_.ActiveVelocityFunction;
     const auto fail = [&result](std::string message) {
-        result.outcome = EquationsRunOutcome::Fault;
+        result.outcome = PageRunOutcome::Fault;
         result.fault = std::move(message);
         return result;
     };
@@ -266,7 +266,7 @@ FiniteDifferenceResult FiniteDifferenceRun::Solve(const std::atomic<bool>& cance
             });
             return fail(level.fault);
         }
-        result.outcome = EquationsRunOutcome::Cancelled;
+        result.outcome = PageRunOutcome::Cancelled;
         return result;
     }
 

@@ -66,7 +66,7 @@ private:
 };
 
 struct FiniteDifferenceResult {
-    EquationsRunOutcome outcome = EquationsRunOutcome::Completed;
+    PageRunOutcome outcome = PageRunOutcome::Completed;
     std::string fault;  // the floating-point fault's message when outcome is Fault
     // `GridPositions`: x_i = i·h + (−0.1), i = 0 .. Nx.
     std::vector<double> GridPositions;

@@ -14,15 +14,12 @@ struct FieldRunOptions {
     unsigned threads = 2;
 };
 
-// How far a run has come (runs/PageRun.h); the units are the root searches of the field lines,
-// the points of a test curve, the rows of a map.
-using FieldRunProgress = RunProgress;
-
-// A field run ends as every page's run does.
-using FieldRunOutcome = PageRunOutcome;
+// A run reports how far it has come through RunProgress (runs/PageRun.h): the units are the root
+// searches of the field lines, the points of a test curve, the rows of a map. It ends as every
+// page's run does (PageRunOutcome).
 
 struct FieldRunResult {
-    FieldRunOutcome outcome = FieldRunOutcome::Completed;
+    PageRunOutcome outcome = PageRunOutcome::Completed;
     // The floating-point fault's message (see core/FloatingPointFault.h) when outcome is Fault.
     std::string fault;
 };

@@ -109,7 +109,7 @@ int RunFieldLines(const std::vector<std::string>& args)
     if (out.has_value() == arguments.Has("--points"))
         throw UsageError("give either --out FILE or --points", kFieldLinesUsage);
 
-    FieldRunProgress progress;
+    RunProgress progress;
     QElapsedTimer timer;
     timer.start();
     if (!out) {
@@ -153,7 +153,7 @@ int RunFieldMap(const std::vector<std::string>& args)
     input.threshold = arguments.Number("--threshold", input.threshold);
     const std::string& out = arguments.Required("--out");
 
-    FieldRunProgress progress;
+    RunProgress progress;
     FieldMap map;
     QElapsedTimer timer;
     timer.start();

@@ -37,7 +37,7 @@ void FieldLines(benchmark::State& state)
     const std::atomic<bool> cancel{false};
     QImage image(kCurvePictureSize, kCurvePictureSize, QImage::Format_RGB32);
     for (auto _ : state) {
-        FieldRunProgress progress;
+        RunProgress progress;
         PictureCanvas canvas(image);
         canvas.FillWhite();
         CanvasSink sink(canvas);
@@ -54,7 +54,7 @@ void FieldMapRun(benchmark::State& state)
     input.kind = static_cast<int>(state.range(0));
     const std::atomic<bool> cancel{false};
     for (auto _ : state) {
-        FieldRunProgress progress;
+        RunProgress progress;
         FieldMap map;
         const FieldRunResult result = RunFieldMap(input, map, cancel, progress);
         benchmark::DoNotOptimize(map.pixels.data());

@@ -75,7 +75,7 @@ void ShowAnalyticView(ChartView& chart, const AnalyticViewResult& result, const 
         series.setShowInLegend(true);
         if (!result.againstTime) chart.setFootText(QStringLiteral("coordinate x [m]"));
     }
-    if (result.outcome != EquationsRunOutcome::Completed) return;
+    if (result.outcome != PageRunOutcome::Completed) return;
 
     if (result.vmax >= result.vmin) {
         chart.setLeftAxisAutomatic(false);
@@ -94,7 +94,7 @@ void ShowAnalyticView(ChartView& chart, const AnalyticViewResult& result, const 
 void ShowFiniteDifference(ChartView& chart, const FiniteDifferenceResult& result, const CurveChecks& kept,
                           bool discrete)
 {
-    if (result.outcome != EquationsRunOutcome::Completed) return;
+    if (result.outcome != PageRunOutcome::Completed) return;
     const auto plot = [&](int seriesIndex, std::size_t level) {
         ChartSeries& series = chart.series(seriesIndex);
         series.addPoints(result.GridPositions, result.levels[level]);

@@ -172,7 +172,7 @@ std::vector<std::uint32_t> FilledSlots(int curveSet, int points, int wavelengths
 }
 
 FieldRunResult RunCurvePicture(const CurvePictureInput& input, CurvePictureSink& sink,
-                               const std::atomic<bool>& cancel, FieldRunProgress& progress,
+                               const std::atomic<bool>& cancel, RunProgress& progress,
                                const FieldRunOptions& options)
 {
     CheckCounts(input.points, input.wavelengths);
@@ -219,8 +219,8 @@ FieldRunResult RunCurvePicture(const CurvePictureInput& input, CurvePictureSink&
                               return point.ok();
                           },
                           {kPointsPerChunk, &progress.done});
-        if (evaluation.fault.sample != kNoFault) return {FieldRunOutcome::Fault, evaluation.fault.message};
-        if (evaluation.evaluated < filled.size()) return {FieldRunOutcome::Cancelled, {}};
+        if (evaluation.fault.sample != kNoFault) return {PageRunOutcome::Fault, evaluation.fault.message};
+        if (evaluation.evaluated < filled.size()) return {PageRunOutcome::Cancelled, {}};
 
         sink.SetComputed(label, store, filled);
         DrawPass(input, store, filled, false, input.curveSet == kPolygonSet, pass, sink);

@@ -120,7 +120,7 @@ public:
 // the polygon closed. A cancelled or faulted run has drawn the sets finished before it stopped.
 // Throws std::out_of_range when N or M is outside the page's bounds.
 FieldRunResult RunCurvePicture(const CurvePictureInput& input, CurvePictureSink& sink,
-                               const std::atomic<bool>& cancel, FieldRunProgress& progress,
+                               const std::atomic<bool>& cancel, RunProgress& progress,
                                const FieldRunOptions& options = {});
 
 }  // namespace trelok

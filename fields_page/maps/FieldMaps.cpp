@@ -125,7 +125,7 @@ class CylRadialCache {
 public:
     // Fills the cache; false when a factor raised a floating-point fault, and the cache is then
     // not to be used (the map evaluates every pixel itself, so that the fault comes at its pixel).
-    bool Fill(int H, const FieldMapInput& input, const std::atomic<bool>& cancel, FieldRunProgress& progress,
+    bool Fill(int H, const FieldMapInput& input, const std::atomic<bool>& cancel, RunProgress& progress,
               ThreadPool& pool)
     {
         height_ = H;
@@ -237,7 +237,7 @@ FieldMapSize FieldMapSizeOf(int kind)
 }
 
 FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std::atomic<bool>& cancel,
-                           FieldRunProgress& progress, const FieldRunOptions& options)
+                           RunProgress& progress, const FieldRunOptions& options)
 {
     const FieldMapSize size = FieldMapSizeOf(input.kind);
     const int W = size.width;
@@ -258,7 +258,7 @@ FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std:
     CylRadialCache cylCache;
     const bool useCylCache =
         input.kind == kCylWaveguideMap && cylCache.Fill(H, input, cancel, progress, pool);
-    if (cancel.load()) return {FieldRunOutcome::Cancelled, {}};
+    if (cancel.load()) return {PageRunOutcome::Cancelled, {}};
 
     const BesselIFunction besselI = BesselIOf(input);
     const auto rowValues = [&](int i, double* out) -> RowValues {
@@ -327,8 +327,8 @@ FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std:
     }
     for (std::size_t row = 0; row < rowsKept; ++row) map.max = std::max(map.max, rowMax[row]);
 
-    if (faulted) return {FieldRunOutcome::Fault, outcome.fault.message};
-    if (outcome.evaluated < static_cast<std::size_t>(H)) return {FieldRunOutcome::Cancelled, {}};
+    if (faulted) return {PageRunOutcome::Fault, outcome.fault.message};
+    if (outcome.evaluated < static_cast<std::size_t>(H)) return {PageRunOutcome::Cancelled, {}};
     return {};
 }
 

@@ -91,6 +91,6 @@ struct FieldMap {
 // stopped by a floating-point fault has written every pixel before the faulting one, and `max`
 // covers exactly those.
 FieldRunResult RunFieldMap(const FieldMapInput& input, FieldMap& map, const std::atomic<bool>& cancel,
-                           FieldRunProgress& progress, const FieldRunOptions& options = {});
+                           RunProgress& progress, const FieldRunOptions& options = {});
 
 }  // namespace trelok

@@ -33,7 +33,7 @@ int CheckedItem(std::span<QRadioButton* const> items)
 }
 
 CurvePictureRun DrawCurvePicture(const CurvePictureInput& input, const std::atomic<bool>& cancel,
-                                 FieldRunProgress& progress)
+                                 RunProgress& progress)
 {
     CurvePictureRun run;
     run.picture = QImage(input.width, input.height, QImage::Format_RGB32);
@@ -75,7 +75,7 @@ void FieldLinesPageController::BitBtn2Click()
         input.curveSet = CheckedItem(ui_.RadioGroup2Items);
         input.lineType = CheckedItem(ui_.RadioGroup1Items);
 
-        auto progress = std::make_shared<FieldRunProgress>();
+        auto progress = std::make_shared<RunProgress>();
         run().start<CurvePictureRun>(
             [input, progress](const RunContext& context) {
                 return DrawCurvePicture(input, context.cancelled(), *progress);

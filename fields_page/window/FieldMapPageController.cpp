@@ -29,13 +29,13 @@ struct FieldMapRun {
 RunEnding EndingOf(const FieldMapRun& run, bool) { return EndingOfFieldRun(run.result); }
 
 FieldMapRun ComputeFieldMap(const FieldMapInput& input, const std::atomic<bool>& cancel,
-                            FieldRunProgress& progress)
+                            RunProgress& progress)
 {
     FieldMap map;
     FieldMapRun run;
     run.result = RunFieldMap(input, map, cancel, progress);
     run.max = map.max;
-    if (run.result.outcome == FieldRunOutcome::Completed)
+    if (run.result.outcome == PageRunOutcome::Completed)
         run.picture = QImage(map.pixels.data(), map.width, map.height, 3 * map.width, QImage::Format_BGR888)
                           .convertToFormat(QImage::Format_RGB32);
     return run;
@@ -84,7 +84,7 @@ void FieldMapPageController::Button3Click()
         input.method = ActiveBesselMethod.load();
         input.threshold = AsymptoticThreshold.load();
 
-        auto progress = std::make_shared<FieldRunProgress>();
+        auto progress = std::make_shared<RunProgress>();
         run().start<FieldMapRun>(
             [input, progress](const RunContext& context) {
                 return ComputeFieldMap(input, context.cancelled(), *progress);

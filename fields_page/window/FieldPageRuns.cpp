@@ -17,7 +17,7 @@ RunEnding EndingOfFieldRun(const FieldRunResult& result)
 }
 
 PageRunController::ProgressDisplay FieldRunProgressDisplay(QProgressBar* bar,
-                                                           std::shared_ptr<const FieldRunProgress> progress)
+                                                           std::shared_ptr<const RunProgress> progress)
 {
     bar->setRange(0, kProgressBarEnd);
     return [bar, progress = std::move(progress)](double) {

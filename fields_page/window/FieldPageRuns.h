@@ -17,7 +17,7 @@ RunEnding EndingOfFieldRun(const FieldRunResult& result);
 // Shows the share of the run's units done in `bar` (0 to 100) whenever the run controller's
 // progress timer ticks; the counters are written by the run on its own thread.
 PageRunController::ProgressDisplay FieldRunProgressDisplay(QProgressBar* bar,
-                                                           std::shared_ptr<const FieldRunProgress> progress);
+                                                           std::shared_ptr<const RunProgress> progress);
 
 // The time since `clock` started, in days, the unit of the window's durations.
 double ElapsedDays(const QElapsedTimer& clock);

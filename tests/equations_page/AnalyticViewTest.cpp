@@ -107,7 +107,7 @@ TEST(AnalyticView, WaveCurvesFollowDAlembertWithTrapezoids)
     const EquationsPageState state;
     const double s0 = 0.025, s1 = 0.02;
     const AnalyticViewResult result = RunAnalyticView(input, state, kNeverCancel);
-    ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed) << result.fault;
+    ASSERT_EQ(result.outcome, PageRunOutcome::Completed) << result.fault;
     for (int m = 0; m < kEquationsCurveCount; ++m) {
         const AnalyticCurve& curve = result.curves[static_cast<std::size_t>(m)];
         const double t = state.WaveCurveTimes[static_cast<std::size_t>(m)];
@@ -131,7 +131,7 @@ TEST(AnalyticView, StartUpValues)
         RunProgress progress;
         const AnalyticViewResult result =
             RunAnalyticView(AnalyticViewInput{}, state, kNeverCancel, threads, &progress);
-        ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed);
+        ASSERT_EQ(result.outcome, PageRunOutcome::Completed);
         EXPECT_EQ(progress.total, 5u * 200u) << "every point of the five curves";
         EXPECT_EQ(progress.done, progress.total);
         EXPECT_EQ(result.equation, AnalyticEquation::Wave);
@@ -212,7 +212,7 @@ TEST(AnalyticView, ConductionTitlesExtremesAndAnEmptyRegion)
     // No region: 0 everywhere.
     input.region = 0;
     const AnalyticViewResult empty = RunAnalyticView(input, state, kNeverCancel);
-    ASSERT_EQ(empty.outcome, EquationsRunOutcome::Completed);
+    ASSERT_EQ(empty.outcome, PageRunOutcome::Completed);
     for (const AnalyticCurve& curve : empty.curves)
         for (double u : curve.y) EXPECT_EQ(u, 0.0);
     EXPECT_EQ(empty.vmax, 0.0);
@@ -255,7 +255,7 @@ TEST(AnalyticView, NoSubintervalsIsAFloatingPointFault)
             input.abscissa = abscissa;
             input.subintervals = 0;
             const AnalyticViewResult result = RunAnalyticView(input, state, kNeverCancel);
-            EXPECT_EQ(result.outcome, EquationsRunOutcome::Fault);
+            EXPECT_EQ(result.outcome, PageRunOutcome::Fault);
             EXPECT_EQ(result.fault, c.fault) << c.equation << ' ' << c.region;
             EXPECT_EQ(result.titleSet, c.titleSet);
             for (const AnalyticCurve& curve : result.curves) EXPECT_TRUE(curve.x.empty());
@@ -271,7 +271,7 @@ TEST(AnalyticView, AFaultKeepsThePointsBeforeIt)
     AnalyticViewInput input;
     input.equation = 0;
     const AnalyticViewResult first = RunAnalyticView(input, state, kNeverCancel, 2);
-    EXPECT_EQ(first.outcome, EquationsRunOutcome::Fault);
+    EXPECT_EQ(first.outcome, PageRunOutcome::Fault);
     EXPECT_EQ(first.fault, "Floating point division by zero");
     EXPECT_TRUE(first.titleSet);
     for (const AnalyticCurve& curve : first.curves) EXPECT_TRUE(curve.x.empty());
@@ -304,7 +304,7 @@ TEST(AnalyticView, OtherEquationOrEmptySlotsComputeNothing)
     input.equation = 1;
     input.initialShape = -1;
     const AnalyticViewResult empty = RunAnalyticView(input, state, kNeverCancel);
-    EXPECT_EQ(empty.outcome, EquationsRunOutcome::Completed);
+    EXPECT_EQ(empty.outcome, PageRunOutcome::Completed);
     EXPECT_EQ(empty.ActiveInitialFunction, IntegrandKind::None);
     for (const AnalyticCurve& curve : empty.curves) EXPECT_TRUE(curve.x.empty());
     // With a slot left by an earlier run, that function is used.
@@ -318,7 +318,7 @@ TEST(AnalyticView, ACancelledRunSaysSo)
 {
     const std::atomic<bool> cancelled{true};
     const AnalyticViewResult result = RunAnalyticView(AnalyticViewInput{}, EquationsPageState{}, cancelled);
-    EXPECT_EQ(result.outcome, EquationsRunOutcome::Cancelled);
+    EXPECT_EQ(result.outcome, PageRunOutcome::Cancelled);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(EquationsChartTest, AFaultLeavesTheAxisAutomaticAndTheOldTitle)
     input.subintervals = 0;
     BeginAnalyticView(chart_);
     const AnalyticViewResult fault = RunAnalyticView(input, EquationsPageState{}, kNeverCancel);
-    ASSERT_EQ(fault.outcome, EquationsRunOutcome::Fault);
+    ASSERT_EQ(fault.outcome, PageRunOutcome::Fault);
     ShowAnalyticView(chart_, fault, kDefaultCurveChecks);
     EXPECT_TRUE(chart_.leftAxisAutomatic());
     EXPECT_EQ(chart_.titleText(), "Wave equation");  // the fault came before the title

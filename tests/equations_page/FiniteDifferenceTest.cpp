@@ -69,7 +69,7 @@ TEST(FiniteDifference, LevelsEqualTheWholeGridsToTheBit)
         state.CoefficientA = c.a;
         FiniteDifferenceRun run(c.input, state);
         const FiniteDifferenceResult result = run.Solve(kNeverCancel, c.threads);
-        ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed) << c.what << ": " << result.fault;
+        ASSERT_EQ(result.outcome, PageRunOutcome::Completed) << c.what << ": " << result.fault;
         const auto grid = FullGrid(c.input, state);
         ASSERT_EQ(result.GridPositions.size(), static_cast<std::size_t>(c.input.Nx) + 1);
         for (int i = 0; i <= c.input.Nx; ++i)
@@ -103,7 +103,7 @@ TEST(FiniteDifference, WaveTermDominatesForLargeA)
     FiniteDifferenceInput input;  // Nt = 1000, Nx = 777, trapezoid on [−0.025, 0.025]
     FiniteDifferenceRun run(input, state);
     const FiniteDifferenceResult result = run.Solve(kNeverCancel);
-    ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed);
+    ASSERT_EQ(result.outcome, PageRunOutcome::Completed);
     const IntegrandValues v = state.integrandValues();
     for (std::size_t j = 0; j < 4; ++j) {
         const double t = state.WaveCurveTimes[j];
@@ -153,7 +153,7 @@ TEST(FiniteDifference, UnstableRunOverflows)
         FiniteDifferenceRun run(input, EquationsPageState{});
         EXPECT_GT(run.coefficients().K, 0);
         const FiniteDifferenceResult result = run.Solve(kNeverCancel, threads);
-        EXPECT_EQ(result.outcome, EquationsRunOutcome::Fault);
+        EXPECT_EQ(result.outcome, PageRunOutcome::Fault);
         EXPECT_EQ(result.fault, "Floating point overflow");
         for (const auto& level : result.levels) EXPECT_TRUE(level.empty());
     }
@@ -166,7 +166,7 @@ TEST(FiniteDifference, ProgressCountsTheLevelsOnEitherThreadCount)
         FiniteDifferenceRun run(input, EquationsPageState{});
         RunProgress progress;
         const FiniteDifferenceResult result = run.Solve(kNeverCancel, threads, &progress);
-        ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed) << result.fault;
+        ASSERT_EQ(result.outcome, PageRunOutcome::Completed) << result.fault;
         EXPECT_EQ(progress.total, static_cast<std::size_t>(input.Nt)) << threads;
         EXPECT_EQ(progress.done, progress.total) << threads;
     }
@@ -183,7 +183,7 @@ TEST(FiniteDifference, OneTimeStep)
     input.region = 1000;  // φ = 1 over the whole grid but its rising and falling sides
     FiniteDifferenceRun run(input, EquationsPageState{});
     const FiniteDifferenceResult result = run.Solve(kNeverCancel);
-    ASSERT_EQ(result.outcome, EquationsRunOutcome::Completed);
+    ASSERT_EQ(result.outcome, PageRunOutcome::Completed);
     EXPECT_EQ(result.levelIndices, (std::array<int, 5>{0, 0, 0, 0, 1}));
     const IntegrandValues v = EquationsPageState{}.integrandValues();
     for (std::size_t i = 0; i < 5; ++i) {
@@ -202,7 +202,7 @@ TEST(FiniteDifference, CoefficientFaultsCancelAndSlots)
     FiniteDifferenceRun faulty(FiniteDifferenceInput{}, state);
     EXPECT_EQ(faulty.coefficientFault(), "Floating point division by zero");
     const FiniteDifferenceResult fault = faulty.Solve(kNeverCancel);
-    EXPECT_EQ(fault.outcome, EquationsRunOutcome::Fault);
+    EXPECT_EQ(fault.outcome, PageRunOutcome::Fault);
     EXPECT_EQ(fault.ActiveInitialFunction, IntegrandKind::None);  // stopped before the selection
 
     const std::atomic<bool> cancelled{true};
@@ -210,7 +210,7 @@ TEST(FiniteDifference, CoefficientFaultsCancelAndSlots)
     wide.Nx = 8000;
     for (const unsigned threads : {1u, 2u}) {
         FiniteDifferenceRun run(wide, EquationsPageState{});
-        EXPECT_EQ(run.Solve(cancelled, threads).outcome, EquationsRunOutcome::Cancelled);
+        EXPECT_EQ(run.Solve(cancelled, threads).outcome, PageRunOutcome::Cancelled);
     }
 
     // The wave column, whatever equation the analytic view showed last.

@@ -87,7 +87,7 @@ FieldRunResult RunPicture(const CurvePictureInput& input, RecordingSink& sink,
                           const FieldRunOptions& options = {})
 {
     const std::atomic<bool> cancel{false};
-    FieldRunProgress progress;
+    RunProgress progress;
     return RunCurvePicture(input, sink, cancel, progress, options);
 }
 
@@ -159,7 +159,7 @@ TEST(TestCurves, PolygonOfFourIsClosedAndEveryVertexHasItsDot)
         input.curveSet = kPolygonSet;
         input.points = 4;
         input.lineType = lineType;
-        ASSERT_EQ(RunPicture(input, sink).outcome, FieldRunOutcome::Completed);
+        ASSERT_EQ(RunPicture(input, sink).outcome, PageRunOutcome::Completed);
         ASSERT_EQ(sink.passes.size(), 1u);
         const Pass& pass = sink.passes[0];
         const std::vector<PixelPoint> vertices = {{666, 400}, {400, 666}, {134, 400}, {400, 134}};
@@ -176,7 +176,7 @@ TEST(TestCurves, SpiralOfHundredPoints)
     CurvePictureInput input;
     input.curveSet = kSpiralSet;
     input.lineType = kSegmentLines;
-    ASSERT_EQ(RunPicture(input, sink).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunPicture(input, sink).outcome, PageRunOutcome::Completed);
     ASSERT_EQ(sink.passes.size(), 1u);
     const std::vector<PixelPoint>& points = sink.passes[0].points;
     ASSERT_EQ(points.size(), 100u);
@@ -209,7 +209,7 @@ TEST(FieldLines, PointsAtRightAnglesToTheAxis)
         {3, 3, 5.6792077963144037, 757},
     };
     RecordingSink sink;
-    ASSERT_EQ(RunPicture(CurvePictureInput{}, sink).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunPicture(CurvePictureInput{}, sink).outcome, PageRunOutcome::Completed);
     ASSERT_EQ(sink.sets.size(), 8u);
     for (const Case& k : cases) {
         const std::size_t set = (k.quarter < 2 ? 0 : 4) + static_cast<std::size_t>(k.level);
@@ -233,7 +233,7 @@ TEST(FieldLines, PointsAreThoseOfThePlainBisection)
     input.wavelengths = 2;
     input.err = 1e-5;
     RecordingSink sink;
-    ASSERT_EQ(RunPicture(input, sink).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunPicture(input, sink).outcome, PageRunOutcome::Completed);
     ASSERT_EQ(sink.sets.size(), 8u);
     for (const auto& set : sink.sets) {
         const bool familyB = set.label.family == 'B';
@@ -275,7 +275,7 @@ TEST(FieldLines, PassesWalkTheFilledSlotsThenTheirMirrorImages)
         input.wavelengths = 3;
         input.lineType = lineType;
         RecordingSink sink;
-        ASSERT_EQ(RunPicture(input, sink).outcome, FieldRunOutcome::Completed);
+        ASSERT_EQ(RunPicture(input, sink).outcome, PageRunOutcome::Completed);
         EXPECT_EQ(sink.slotCount, 4u * 3 * 10);
         ASSERT_EQ(sink.sets.size(), 8u);
         ASSERT_EQ(sink.passes.size(), 16u);
@@ -308,8 +308,8 @@ TEST(FieldLines, ThreadsDoNotChangeThePicture)
     input.points = 700;
     input.wavelengths = 2;
     RecordingSink one, two;
-    ASSERT_EQ(RunPicture(input, one, {1}).outcome, FieldRunOutcome::Completed);
-    ASSERT_EQ(RunPicture(input, two, {2}).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunPicture(input, one, {1}).outcome, PageRunOutcome::Completed);
+    ASSERT_EQ(RunPicture(input, two, {2}).outcome, PageRunOutcome::Completed);
     ASSERT_EQ(one.passes.size(), two.passes.size());
     for (std::size_t p = 0; p < one.passes.size(); ++p) EXPECT_EQ(one.passes[p].points, two.passes[p].points);
     for (std::size_t s = 0; s < one.sets.size(); ++s) {
@@ -324,14 +324,14 @@ TEST(CurvePicture, OtherItemsDrawNothing)
     CurvePictureInput noLines;
     noLines.lineType = 2;
     RecordingSink computedOnly;
-    EXPECT_EQ(RunPicture(noLines, computedOnly).outcome, FieldRunOutcome::Completed);
+    EXPECT_EQ(RunPicture(noLines, computedOnly).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(computedOnly.sets.size(), 8u);
     EXPECT_TRUE(computedOnly.passes.empty());
 
     CurvePictureInput noSet;
     noSet.curveSet = 3;
     RecordingSink nothing;
-    EXPECT_EQ(RunPicture(noSet, nothing).outcome, FieldRunOutcome::Completed);
+    EXPECT_EQ(RunPicture(noSet, nothing).outcome, PageRunOutcome::Completed);
     EXPECT_TRUE(nothing.sets.empty());
     EXPECT_TRUE(nothing.passes.empty());
 }
@@ -366,16 +366,16 @@ TEST(CurvePicture, ProgressCountsEverySearchAndCancelKeepsTheFinishedSets)
     input.points = 50;
     input.wavelengths = 2;
     std::atomic<bool> cancel{false};
-    FieldRunProgress progress;
+    RunProgress progress;
     RecordingSink sink;
-    EXPECT_EQ(RunCurvePicture(input, sink, cancel, progress).outcome, FieldRunOutcome::Completed);
+    EXPECT_EQ(RunCurvePicture(input, sink, cancel, progress).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(progress.total.load(), 16u * 2 * 50);
     EXPECT_EQ(progress.done.load(), progress.total.load());
 
     CancellingSink cancelling;
     cancelling.cancel = &cancel;
-    FieldRunProgress stopped;
-    EXPECT_EQ(RunCurvePicture(input, cancelling, cancel, stopped).outcome, FieldRunOutcome::Cancelled);
+    RunProgress stopped;
+    EXPECT_EQ(RunCurvePicture(input, cancelling, cancel, stopped).outcome, PageRunOutcome::Cancelled);
     EXPECT_EQ(cancelling.sets.size(), 1u);
     EXPECT_EQ(cancelling.passes.size(), 2u);  // the first set, on both halves
     EXPECT_EQ(stopped.done.load(), 2u * 2 * 50);

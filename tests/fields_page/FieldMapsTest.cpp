@@ -22,7 +22,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 FieldRunResult RunMap(const FieldMapInput& input, FieldMap& map, const FieldRunOptions& options = {})
 {
     const std::atomic<bool> cancel{false};
-    FieldRunProgress progress;
+    RunProgress progress;
     return RunFieldMap(input, map, cancel, progress, options);
 }
 
@@ -63,7 +63,7 @@ TEST(BlendColor, ClampsTheFactorAndTruncatesEachChannel)
 TEST(RectWaveguideMap, StatedPixelsAndMaximum)
 {
     FieldMap map;
-    ASSERT_EQ(RunMap(FieldMapInput{}, map).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(FieldMapInput{}, map).outcome, PageRunOutcome::Completed);
     ASSERT_EQ(map.width, 700);
     ASSERT_EQ(map.height, 500);
     ASSERT_EQ(map.pixels.size(), 700u * 500 * 3);
@@ -92,7 +92,7 @@ TEST(RectWaveguideMap, WhiteBackgroundInvertsAndLimitsColourTheRamp)
     input.red = 0;
     input.green = 128;
     FieldMap map;
-    ASSERT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(input, map).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(PixelAt(map, 0, 100), (Bgr{255, 128, 0}));  // intensity 0: the limit colour
     EXPECT_EQ(PixelAt(map, 175, 250), kBlack);  // intensity 1: black
     EXPECT_EQ(map.max, 1.0);
@@ -100,7 +100,7 @@ TEST(RectWaveguideMap, WhiteBackgroundInvertsAndLimitsColourTheRamp)
     FieldMapInput allZero;
     allZero.red = allZero.green = allZero.blue = 0;
     FieldMap black;
-    ASSERT_EQ(RunMap(allZero, black).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(allZero, black).outcome, PageRunOutcome::Completed);
     for (const std::uint8_t byte : black.pixels) ASSERT_EQ(byte, 0);
 }
 
@@ -109,7 +109,7 @@ TEST(CylWaveguideMap, RimCentreAndIndependentValues)
     FieldMapInput input;
     input.kind = kCylWaveguideMap;
     FieldMap map;
-    ASSERT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(input, map).outcome, PageRunOutcome::Completed);
     ASSERT_EQ(map.width, 500);
     ASSERT_EQ(map.height, 500);
     // Outside the disc and the centre pixel: intensity 1.
@@ -139,7 +139,7 @@ TEST(CylWaveguideMap, RimCentreAndIndependentValues)
     FieldMapInput inverted = input;
     inverted.background = kWhiteBackground;
     FieldMap dark;
-    ASSERT_EQ(RunMap(inverted, dark).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(inverted, dark).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(PixelAt(dark, 0, 0), kBlack);
     EXPECT_EQ(PixelAt(dark, 250, 250), kBlack);
     EXPECT_EQ(PixelAt(dark, 250, 0), (Bgr{254, 254, 254}));  // 255·(1 − 5.6e-7), truncated
@@ -176,7 +176,7 @@ TEST(FieldMaps, EveryPixelIsThatOfItsIntensityOnAnyNumberOfThreads)
         input.threshold = 10;  // the rim of the cylindrical map by the large-argument form
         for (const unsigned threads : {1u, 2u}) {
             FieldMap map;
-            ASSERT_EQ(RunMap(input, map, {threads}).outcome, FieldRunOutcome::Completed);
+            ASSERT_EQ(RunMap(input, map, {threads}).outcome, PageRunOutcome::Completed);
             ExpectPixelsOfTheIntensityFunctions(input, map);
         }
     }
@@ -190,9 +190,9 @@ TEST(CylWaveguideMap, ALowerThresholdChangesOnlyTheRim)
     input.kind = kCylWaveguideMap;
     input.method = BesselMethod::Series;
     FieldMap series, rim;
-    ASSERT_EQ(RunMap(input, series).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(input, series).outcome, PageRunOutcome::Completed);
     input.threshold = 10;
-    ASSERT_EQ(RunMap(input, rim).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(input, rim).outcome, PageRunOutcome::Completed);
     for (int i = 0; i < 500; ++i) {
         for (int j = 0; j < 500; ++j) {
             const double r = std::hypot(j - 250.0, i - 250.0);
@@ -226,13 +226,13 @@ TEST(CylWaveguideMap, TheMethodAndThresholdAreInputs)
         EXPECT_NEAR(CylWaveguideIntensity(490, 250, 500, BesselIOf(input), input.threshold), c.expected,
                     1e-15 * c.expected);
         FieldMap map;
-        ASSERT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+        ASSERT_EQ(RunMap(input, map).outcome, PageRunOutcome::Completed);
         ExpectPixelsOfTheIntensityFunctions(input, map);
 
         input.threshold = 5;
         const FieldRunResult low = RunMap(input, map);
         EXPECT_EQ(low.outcome,
-                  c.method == BesselMethod::Series ? FieldRunOutcome::Fault : FieldRunOutcome::Completed);
+                  c.method == BesselMethod::Series ? PageRunOutcome::Fault : PageRunOutcome::Completed);
     }
 }
 
@@ -241,7 +241,7 @@ TEST(DipoleMap, CentreAxisAndSides)
     FieldMapInput input;
     input.kind = kDipoleMap;
     FieldMap map;
-    ASSERT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(input, map).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(DipoleIntensity(250, 250, 500), 0.0);
     EXPECT_EQ(PixelAt(map, 250, 250), kBlack);
     // On the axis at r = 1: 5·sin ρ/ρ² with ρ = 2π/150 (the radial term alone); beside the
@@ -275,7 +275,7 @@ TEST(CylWaveguideMap, TheBesselFunctionIsAParameter)
     input.kind = kCylWaveguideMap;
     input.besselI = &ConstantBesselI;  // A = 1: the picture is |cos 2φ| alone
     FieldMap map;
-    ASSERT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+    ASSERT_EQ(RunMap(input, map).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(PixelAt(map, 300, 250), kWhite);  // φ = 0
     EXPECT_EQ(PixelAt(map, 300, 300), kBlack);  // φ = π/4: |cos(π/2)| ≈ 6e-17
 }
@@ -296,7 +296,7 @@ TEST(CylWaveguideMap, AFaultStopsAtItsPixel)
     for (const unsigned threads : {1u, 2u}) {
         FieldMap map;
         const FieldRunResult result = RunMap(input, map, {threads});
-        ASSERT_EQ(result.outcome, FieldRunOutcome::Fault);
+        ASSERT_EQ(result.outcome, PageRunOutcome::Fault);
         EXPECT_EQ(result.fault, "Floating point division by zero");
         // Before the faulting pixel every pixel is written: the dark diagonals |cos 2φ| = 0 and
         // the pixel just before it (|cos 2φ| < 1 there). From it on everything stays white.
@@ -316,13 +316,13 @@ TEST(FieldMaps, CancelAndProgress)
     input.kind = kDipoleMap;
     FieldMap map;
     std::atomic<bool> cancel{true};
-    FieldRunProgress progress;
-    EXPECT_EQ(RunFieldMap(input, map, cancel, progress).outcome, FieldRunOutcome::Cancelled);
+    RunProgress progress;
+    EXPECT_EQ(RunFieldMap(input, map, cancel, progress).outcome, PageRunOutcome::Cancelled);
     EXPECT_EQ(progress.done.load(), 0u);
     for (const std::uint8_t byte : map.pixels) ASSERT_EQ(byte, 0xFF);
 
     cancel = false;
-    EXPECT_EQ(RunFieldMap(input, map, cancel, progress).outcome, FieldRunOutcome::Completed);
+    EXPECT_EQ(RunFieldMap(input, map, cancel, progress).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(progress.total.load(), 500u);
     EXPECT_EQ(progress.done.load(), 500u);
 }
@@ -332,7 +332,7 @@ TEST(FieldMaps, AnotherKindGivesAPictureWithoutColumns)
     FieldMapInput input;
     input.kind = 3;
     FieldMap map;
-    EXPECT_EQ(RunMap(input, map).outcome, FieldRunOutcome::Completed);
+    EXPECT_EQ(RunMap(input, map).outcome, PageRunOutcome::Completed);
     EXPECT_EQ(map.width, 0);
     EXPECT_EQ(map.height, 500);
     EXPECT_TRUE(map.pixels.empty());

@@ -475,8 +475,8 @@ TEST_F(FieldMapPageTest, CylindricalMapFollowsTheBesselPagesMethod)
         input.threshold = threshold;
         FieldMap map;
         const std::atomic<bool> never{false};
-        FieldRunProgress progress;
-        EXPECT_EQ(RunFieldMap(input, map, never, progress).outcome, FieldRunOutcome::Completed);
+        RunProgress progress;
+        EXPECT_EQ(RunFieldMap(input, map, never, progress).outcome, PageRunOutcome::Completed);
         return QImage(map.pixels.data(), map.width, map.height, 3 * map.width, QImage::Format_BGR888)
             .convertToFormat(QImage::Format_RGB32);
     };

@@ -1,24 +1,25 @@
 #pragma once
 // Floating-point faults of a computation: invalid operation, division by zero and overflow.
 //
-// The numerical code runs with the IEEE exceptions masked and checks nothing itself. A long
-// computation checks one unit of work at a time (a sample, a row, a time level) through
-// EvaluateChecked: it clears the sticky flags of the calling thread, computes, and reads the
-// flags; a raised flag becomes the message the user sees. Underflow, denormals and inexact
-// results are not faults.
+// The one error convention of the numerical code:
+// - a function of core returns its value with the IEEE exceptions masked; a value that does not
+//   exist is NaN with the invalid-operation flag raised, one beyond the double range an infinity
+//   with the overflow flag, one below it 0 without a fault (WithFlagsOfValue makes the flags of a
+//   function follow its value, whatever its intermediate steps raised);
+// - inside a function, a method that cannot reach its accuracy at a point says so by returning
+//   false, and the next method is tried: that is a choice of method, not an error;
+// - a computation checks one unit of work at a time (a sample, a row, a time level) through
+//   EvaluateChecked: it clears the sticky flags of the calling thread, computes, and reads the
+//   flags into Checked<T>, whose message is what the user sees; a page run ends with
+//   PageRunOutcome::Fault and that message (runs/PageRun.h).
+// Underflow, denormals and inexact results are not faults.
 #include <cfenv>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace trelok {
-
-class FloatingPointFault : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
@@ -43,12 +44,6 @@ template <class T> struct Checked {
     std::string fault;
 
     bool ok() const { return fault.empty(); }
-    // The value, or a FloatingPointFault carrying the message.
-    const T& valueOrThrow() const
-    {
-        if (!ok()) throw FloatingPointFault(fault);
-        return value;
-    }
 };
 
 namespace detail {

@@ -1,7 +1,5 @@
 #include "app/services/PageRunController.h"
 
-#include "core/FloatingPointFault.h"
-
 #include <new>
 #include <stdexcept>
 
@@ -31,8 +29,6 @@ RunEnding EndingOfException(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const FloatingPointFault& fault) {
-        return {RunEnd::Fault, QString::fromUtf8(fault.what())};
     } catch (const std::bad_alloc&) {
         return {RunEnd::Failed, QStringLiteral("Out of memory")};
     } catch (const std::exception& failure) {

@@ -2,7 +2,6 @@
 // the user-interface thread; inputs are disabled while a run is on; a restart waits for the run
 // to end without blocking the window; an exception ends only its run.
 #include "app/services/PageRunController.h"
-#include "core/FloatingPointFault.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,8 +86,6 @@ TEST_F(PageRunControllerTest, ExceptionsEndTheRunWithTheirMessage)
     };
     const Case cases[] = {
         {[]() -> int { throw std::bad_alloc(); }, RunEnd::Failed, "Out of memory"},
-        {[]() -> int { throw FloatingPointFault("Floating point overflow"); }, RunEnd::Fault,
-         "Floating point overflow"},
         {[]() -> int { throw std::runtime_error("broken"); }, RunEnd::Failed, "broken"},
     };
     for (const Case& c : cases) {

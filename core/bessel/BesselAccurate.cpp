@@ -448,6 +448,13 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
     if (!InAccurateDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
     if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
+    if (nu.im == 0 && z.im == 0 && z.re > 0) {
+        double i, di;
+        if (RealBesselI(nu.re, z.re, i, di)) {
+            out = {i, di};
+            return true;
+        }
+    }
     if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
     // A real order at a positive argument gives a real value (the large-argument expansion's
     // recessive part would leave an imaginary part of the size of e^-z there).

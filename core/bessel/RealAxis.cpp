@@ -158,21 +158,23 @@ bool HankelJY(double nu, double x, const OrderConstants& c, RealBesselValues& ou
     return true;
 }
 
-// --- Power series of J ----------------------------------------------------------------------
+// --- Power series of J and I ------------------------------------------------------------------
 
-// J_a(x) = sum_k t_k, t_k = (-1)^k (x/2)^(a+2k) / (k! Gamma(a+k+1)), t_k = -t_(k-1) (x^2/4) /
-// (k (a + k)) (DLMF 10.2.2), and J'_a(x) = sum_k (a + 2k) t_k / x; a >= 0, x^2 <= 4(a + 1).
-void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
+// J_a(x) (sign -1) or I_a(x) (sign +1) = sum_k t_k, t_k = sign^k (x/2)^(a+2k) / (k! Gamma(a+k+1)),
+// t_k = sign t_(k-1) (x^2/4) / (k (a + k)) (DLMF 10.2.2, 10.25.2), and the derivative
+// sum_k (a + 2k) t_k / x; a >= 0. For J, x^2 <= 4(a + 1), where its terms cancel by at most a
+// factor I_a(x)/J_a(x) < 12; for I the terms are all positive.
+void PowerSeries(double a, double x, double reciprocalGamma, double sign, double& value, double& derivative)
 {
     double t = std::pow(0.5 * x, a) * reciprocalGamma;
     if (x < kTinyArgument) {
         // x^2/4 is below the normal range: the two first terms, with the second's x^2 taken
-        // into x/4, J' = t_0 (a/x - (a + 2) x / (4 (a + 1))).
-        out.j = t;
-        out.dj = t * (a / x - (a + 2.0) * (0.25 * x) / (a + 1.0));
+        // into x/4, derivative t_0 (a/x + sign (a + 2) x / (4 (a + 1))).
+        value = t;
+        derivative = t * (a / x + sign * ((a + 2.0) * (0.25 * x) / (a + 1.0)));
         return;
     }
-    const double q = -0.25 * x * x;
+    const double q = sign * 0.25 * x * x;
     double sum = t;
     double derivativeSum = a * t;
     double moduli = std::fabs(t);
@@ -188,8 +190,13 @@ void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
             std::fabs(derivativeTerm) <= kSeriesTolerance * derivativeModuli)
             break;
     }
-    out.j = sum;
-    out.dj = derivativeSum / x;
+    value = sum;
+    derivative = derivativeSum / x;
+}
+
+void SeriesJ(double a, double x, double reciprocalGamma, RealBesselValues& out)
+{
+    PowerSeries(a, x, reciprocalGamma, -1.0, out.j, out.dj);
 }
 
 // --- Y at small x ---------------------------------------------------------------------------
@@ -515,6 +522,23 @@ bool RealBesselK(double nu, double x, double& k, double& k1)
     k = lower;
     k1 = upper;
     return true;
+}
+
+bool RealBesselI(double nu, double x, double& i, double& di)
+{
+    const double a = std::fabs(nu);
+    if (!(a <= kRealIMaxOrder) || !(x < HankelStart({a, 0.0}))) return false;
+    const OrderConstants& c = ConstantsOf(nu);
+    PowerSeries(a, x, c.reciprocalGamma, 1.0, i, di);
+    if (std::signbit(nu) && c.sinNuPi != 0.0) {
+        // I_-a = I_a + (2/pi) sin(a pi) K_a, K'_a = (a/x) K_a - K_(a+1) (DLMF 10.27.2, 10.29.2).
+        double k, k1;
+        if (!RealBesselK(a, x, k, k1)) return false;
+        const double factor = (2.0 / std::numbers::pi) * c.sinNuPi;
+        i += factor * k;
+        di += factor * (a / x * k - k1);
+    }
+    return std::isfinite(i) && std::isfinite(di);
 }
 
 QuarterPhase QuarterPhaseOf(double nu)

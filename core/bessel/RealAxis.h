@@ -22,6 +22,13 @@ bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out);
 inline constexpr double kRealKLimit = 600.0;
 bool RealBesselK(double nu, double x, double& k, double& k1);
 
+// I_nu(x) and I'_nu(x) for a real order |nu| <= kRealIMaxOrder at 0 < x < 20 + nu^2/8 (below the
+// Hankel expansions), by the power series of I_|nu| (all its terms positive) and for negative
+// orders the reflection I_-a = I_a + (2/pi) sin(a pi) K_a. False elsewhere, or where a value
+// leaves the double range (the complex path then takes the point).
+inline constexpr double kRealIMaxOrder = 20.0;
+bool RealBesselI(double nu, double x, double& i, double& di);
+
 // cos(nu pi/2) and sin(nu pi/2), exact at whole orders: the phase of I_nu(iy) = e^(i nu pi/2)
 // J_nu(y).
 struct QuarterPhase {

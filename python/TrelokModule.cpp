@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +16,7 @@
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
 #include "core/GammaAccurate.h"
+#include "core/PointProblem.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/BesselAccurate.h"
 #include "core/bessel/BesselFamily.h"
@@ -80,33 +80,6 @@ const Function kFunctions[] = {
 };
 constexpr int kFunctionCount = static_cast<int>(sizeof kFunctions / sizeof kFunctions[0]);
 
-// The poles of Gamma, z = 0, -1, -2, ...: named as the command-line tool names them.
-std::string GammaPole(const Complex& z)
-{
-    if (z.im != 0 || z.re > 0 || z.re != std::trunc(z.re)) return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "Gamma has a pole at %.17g", z.re == 0 ? 0.0 : z.re);
-    return text;
-}
-
-// Why a point has no good value, or an empty text: the same words as trelok-cli eval.
-std::string Problem(const Function& function, BesselMethod method, const Complex& nu, const Complex& z,
-                    const Complex& v, const std::string& fault)
-{
-    if (!function.takesOrder) {
-        std::string pole = GammaPole(z);
-        if (!pole.empty()) return pole;
-    }
-    if (std::isinf(v.re) || std::isinf(v.im)) return fault.empty() ? "Floating point overflow" : fault;
-    if (std::isnan(v.re) || std::isnan(v.im)) {
-        const char* outside =
-            method == BesselMethod::Accurate && function.takesOrder ? AccurateDomainMessage(nu, z) : nullptr;
-        if (outside) return outside;
-        return fault.empty() ? "Invalid floating point operation" : fault;
-    }
-    return {};
-}
-
 // The first point of a part without a good value, and why.
 struct FirstProblem {
     std::size_t index = SIZE_MAX;
@@ -121,12 +94,19 @@ FirstProblem EvaluatePart(const Function& function, BesselMethod method, double 
     for (std::size_t i = begin; i < end; ++i) {
         const Checked<Complex> value = EvaluateChecked([&] { return evaluate(nu[i], z[i], threshold); });
         out[i] = value.value;
-        const bool bad = !value.ok() || std::isnan(value.value.re) || std::isnan(value.value.im) ||
-                         std::isinf(value.value.re) || std::isinf(value.value.im);
-        if (bad && first.index == SIZE_MAX) {
-            std::string message = Problem(function, method, nu[i], z[i], value.value, value.fault);
-            if (!message.empty()) first = {i, std::move(message)};
-        }
+        if (first.index != SIZE_MAX ||
+            (value.ok() && std::isfinite(value.value.re) && std::isfinite(value.value.im)))
+            continue;
+        // The same words as trelok-cli eval: a pole of Gamma, why a point lies outside the accurate
+        // method's domain, or the fault.
+        std::string message = function.takesOrder ? std::string() : GammaPoleText(z[i]);
+        if (message.empty())
+            message = ValueProblem(value, [&] {
+                return method == BesselMethod::Accurate && function.takesOrder
+                           ? AccurateDomainMessage(nu[i], z[i])
+                           : nullptr;
+            });
+        if (!message.empty()) first = {i, std::move(message)};
     }
     return first;
 }

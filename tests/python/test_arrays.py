@@ -62,7 +62,7 @@ def test_faults_are_nan_or_inf_and_errstate_raises_or_warns():
             trelok.kv(0, points)
         with pytest.raises(FloatingPointError, match="Floating point overflow at v=0, z=800"):
             trelok.iv(0, 800.0)
-        with pytest.raises(FloatingPointError, match="order"):  # outside the domain: says why
+        with pytest.raises(FloatingPointError, match="Order outside"):  # outside the domain: says why
             trelok.jv(150, np.ones((2, 2)))
         with pytest.raises(FloatingPointError, match="complex for a negative argument"):
             trelok.yv(1, -1.0)

@@ -33,7 +33,8 @@ def cli_values(cli, name, points, options=()):
 
 
 def same_bits(a, b):
-    return np.array_equal(np.asarray(a).view(np.uint64), np.asarray(b).view(np.uint64))
+    return np.array_equal(np.asarray(a, dtype=complex).reshape(-1).view(np.uint64),
+                          np.asarray(b, dtype=complex).reshape(-1).view(np.uint64))
 
 
 @pytest.mark.parametrize("name, tool, real_only", FUNCTIONS)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,6 +191,15 @@ void SetThreads(unsigned threads)
     pool.reset();
 }
 
+// In a child process after fork: the pool's helper threads were not copied into it, so its pool
+// is left (never joined nor destroyed) and a new one is made on the next large array. Another
+// thread of the parent may have held the mutex at the fork: the child starts with a fresh one.
+void ForgetPoolAfterFork()
+{
+    (void)pool.release();
+    new (&poolMutex) std::mutex;
+}
+
 unsigned Threads()
 {
     std::lock_guard lock(poolMutex);
@@ -247,6 +257,7 @@ PYBIND11_MODULE(_trelok, m)
     m.def("jv_zeros", &JvZeros, py::arg("nu"), py::arg("n"), py::arg("derivative"));
     m.def("set_num_threads", &SetThreads, py::arg("threads"));
     m.def("get_num_threads", &Threads);
+    m.def("forget_pool_after_fork", &ForgetPoolAfterFork);
     m.attr("split_size") = kSplitSize;
     m.attr("max_real_order") = trelok::detail::kMaxRealOrder;
     m.attr("max_imaginary_order") = trelok::detail::kMaxImaginaryOrder;

@@ -20,12 +20,16 @@ results are the same for any number of threads.
 import contextlib as _contextlib
 import numbers as _numbers
 import operator as _operator
+import os as _os
 import threading as _threading
 import warnings as _warnings
 
 import numpy as _np
 
 from . import _trelok
+
+# A forked child (multiprocessing's default on Linux) has none of the parent's pool threads.
+_os.register_at_fork(after_in_child=_trelok.forget_pool_after_fork)
 
 __all__ = [
     "jv", "yv", "iv", "kv", "hankel1", "hankel2",

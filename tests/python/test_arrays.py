@@ -114,3 +114,13 @@ def test_threads_give_identical_results():
     for values, message in results[1:]:
         assert np.array_equal(values, results[0][0]) and message == results[0][1]
     assert "element (%d,)" % (n // 2) in results[0][1]
+
+
+def test_a_forked_child_splits_large_arrays_too():
+    import multiprocessing
+
+    x = np.linspace(0.1, 50, 2 * trelok._trelok.split_size)
+    expected = trelok.jv(2.5, x)  # the parent's pool exists now
+    with multiprocessing.get_context("fork").Pool(1) as pool:
+        got = pool.apply_async(trelok.jv, (2.5, x)).get(timeout=60)
+    assert np.array_equal(got, expected)

@@ -6,7 +6,7 @@ order with x log-uniform in 1e-3..1e3; whole orders 0..20 with x in 0.1..100; re
 complex z, |z| log-uniform in 1e-3..1e3; real order with complex z, |z| in 0.1..100. Prints each
 time and the ratio trelok / scipy per set and function.
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/python/bench_vs_scipy.py [--points N] [--repeat R]
+    PYTHONPATH=build/python /usr/bin/python3 bench/python/bench_vs_scipy.py [--points N] [--repeat R] [--threads T]
 """
 import argparse
 import time
@@ -47,7 +47,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--points", type=int, default=200_000)
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--threads", type=int, default=0, help="trelok's threads (0: the machine's cores)")
     args = parser.parse_args()
+    trelok.set_num_threads(args.threads)
     rng = np.random.default_rng(2024)
     print("trelok threads: %d; %d points per set, best of %d runs" % (trelok.get_num_threads(), args.points,
                                                                       args.repeat))

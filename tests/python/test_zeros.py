@@ -1,5 +1,7 @@
 # Zeros of J_v and J'_v against published tables and mpmath at test time.
 import math
+import os
+import subprocess
 
 import mpmath
 import numpy as np
@@ -53,3 +55,16 @@ def test_bad_zero_requests():
         trelok.jv_zeros(1 + 1j, 3)
     with pytest.raises(TypeError):
         trelok.jv_zeros(1, 2.5)
+
+
+@pytest.mark.parametrize("v, derivative", [(2.5, False), (2.5, True), (-3.3, False), (37.2, True)])
+def test_zeros_agree_with_the_refined_scan_of_the_command_line_tool(v, derivative):
+    path = os.environ.get("TRELOK_CLI")
+    if not path:
+        pytest.skip("TRELOK_CLI (the command-line tool's path) is not set")
+    ours = trelok.jv_zeros(v, 5, derivative=derivative)
+    scan = [path, "zeros", "--order", repr(v), "--from", "0.01", "--to", repr(ours[-1] + 1), "--steps", "2000",
+            "--refine"] + (["--derivative"] if derivative else [])
+    lines = subprocess.run(scan, capture_output=True, text=True, check=True).stdout.splitlines()
+    theirs = [float(line) for line in lines if line and not line.startswith(" ") and "-" not in line]
+    assert ours == pytest.approx(theirs, rel=2e-14)

@@ -14,6 +14,7 @@ PACKAGES=(
   libflint-arb-dev qt6-translations-l10n
   qt6-svg-dev poppler-utils
   fonts-dejavu-core
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-mpmath python3-scipy
 )
 
 missing=()

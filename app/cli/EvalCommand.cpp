@@ -11,6 +11,7 @@
 #include "core/FloatingPointFault.h"
 #include "core/Gamma.h"
 #include "core/GammaAccurate.h"
+#include "core/PointProblem.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/BesselAccurate.h"
 #include "core/bessel/BesselFamily.h"
@@ -45,16 +46,6 @@ struct EvalFunction {
     // Why the function has no value at z (a pole), or nullptr when it has one everywhere.
     std::string (*pole)(const Complex& z);
 };
-
-// The poles of Gamma, z = 0, -1, -2, ...: neither method tests for them (the series method's
-// rounded sin(pi z) gives a large finite value there), so the point is refused first.
-std::string GammaPole(const Complex& z)
-{
-    if (z.im != 0 || z.re > 0 || z.re != std::trunc(z.re)) return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "Gamma has a pole at %.17g", z.re == 0 ? 0.0 : z.re);
-    return text;
-}
 
 // z^w F_nu(z) by the method M, F one of core's functions that take the method and the power.
 using PowerBesselFunction = Complex (*)(BesselMethod method, const Complex& w, const Complex& nu,
@@ -98,7 +89,7 @@ const EvalFunction kFunctions[] = {
     {"dK", true, false, false, false, &Accurate<AccurateBesselKDerivative>, nullptr, nullptr},
     {"dH1", true, false, false, false, &Accurate<AccurateHankel1Derivative>, nullptr, nullptr},
     {"dH2", true, false, false, false, &Accurate<AccurateHankel2Derivative>, nullptr, nullptr},
-    {"Gamma", false, false, false, false, &AccurateGammaOf, &SeriesGammaOf, &GammaPole},
+    {"Gamma", false, false, false, false, &AccurateGammaOf, &SeriesGammaOf, &GammaPoleText},
 };
 
 std::string FunctionNames()
@@ -127,17 +118,13 @@ PointValue EvaluatePoint(const EvalFunction& function, BesselMethod method, cons
     }
     const Evaluator evaluate = method == BesselMethod::Accurate ? function.accurate : function.series;
     const Checked<Complex> value = EvaluateChecked([&] { return evaluate(nu, z, settings); });
-    const Complex& v = value.value;
-    if (std::isinf(v.re) || std::isinf(v.im))
-        return {v, value.ok() ? "Floating point overflow" : value.fault, true};
-    if (std::isnan(v.re) || std::isnan(v.im)) {
-        // Outside the accurate method's domain the message says why.
-        const char* outside =
-            method == BesselMethod::Accurate && function.takesOrder ? AccurateDomainMessage(nu, z) : nullptr;
-        if (outside) return {v, outside, false};
-        return {v, value.ok() ? "Invalid floating point operation" : value.fault, false};
-    }
-    return {v, {}, true};
+    // Outside the accurate method's domain the message says why.
+    std::string problem = ValueProblem(value, [&] {
+        return method == BesselMethod::Accurate && function.takesOrder ? AccurateDomainMessage(nu, z)
+                                                                       : nullptr;
+    });
+    const bool printable = problem.empty() || std::isinf(value.value.re) || std::isinf(value.value.im);
+    return {value.value, std::move(problem), printable};
 }
 
 // Exit status of a value that cannot be computed or lies beyond the range of doubles.

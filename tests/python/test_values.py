@@ -1,0 +1,111 @@
+# The module's values: the same doubles and fault messages as trelok-cli eval, and complex orders
+# against mpmath at test time.
+import itertools
+
+import mpmath
+import numpy as np
+import pytest
+
+import trelok
+
+# module name, the command-line tool's name, whether the tool takes only real arguments
+FUNCTIONS = [
+    ("jv", "J", True), ("yv", "Y", False), ("iv", "I", False), ("kv", "K", False),
+    ("hankel1", "H1", False), ("hankel2", "H2", False), ("jvp", "dJ", False), ("yvp", "dY", False),
+    ("ivp", "dI", False), ("kvp", "dK", False), ("h1vp", "dH1", False), ("h2vp", "dH2", False),
+]
+ORDERS = [0, 1, 2.5, -3.7, 0.3 + 2j, 20.5 - 1j, -45.25 + 0.5j, 80, 150]  # 150: outside the domain
+ARGUMENTS = [0.5, 3, 25 + 4j, -2 + 1j, -7 - 0j, 1e-3, 60 - 30j, 900, 0]  # 900: overflow of I; 0: K, Y
+
+
+def cli_values(cli, name, points, options=()):
+    """The tool's values (complex, NaN for none) and its messages (None for a good value)."""
+    values, messages = [], []
+    for line in cli(name, points, options):
+        if line.startswith("error:"):
+            values.append(complex(np.nan, np.nan))
+            messages.append(line.split(": ", 2)[2])
+        else:
+            re, im = line.split()
+            values.append(complex(float(re), float(im)))
+            messages.append(None)
+    return values, messages
+
+
+def same_bits(a, b):
+    return np.array_equal(np.asarray(a, dtype=complex).reshape(-1).view(np.uint64),
+                          np.asarray(b, dtype=complex).reshape(-1).view(np.uint64))
+
+
+@pytest.mark.parametrize("name, tool, real_only", FUNCTIONS)
+def test_agrees_with_the_command_line_tool_bit_for_bit(cli, name, tool, real_only):
+    points = [(v, z) for v, z in itertools.product(ORDERS, ARGUMENTS)
+              if not real_only or complex(z).imag == 0]
+    v = np.array([p[0] for p in points], dtype=complex)
+    z = np.array([p[1] for p in points], dtype=complex)
+    if real_only:
+        z = z.real.astype(complex)  # no negative zero imaginary parts: the tool reads X 0
+    expected, messages = cli_values(cli, tool, [(c.real, c.imag, w.real, w.imag) for c, w in zip(v, z)])
+    function = getattr(trelok, name)
+    got = function(v, z)
+    for k, message in enumerate(messages):
+        if message is None:
+            assert same_bits(got[k], expected[k]), (name, v[k], z[k], got[k], expected[k])
+        else:
+            if not np.isnan(expected[k]):
+                assert same_bits(got[k], expected[k]), (name, v[k], z[k], got[k], expected[k])
+            with trelok.errstate(all="raise"), pytest.raises(FloatingPointError) as error:
+                function(v[k], z[k])
+            assert message in str(error.value), (name, v[k], z[k])
+
+
+@pytest.mark.parametrize("name, tool", [("jv", "J"), ("iv", "I"), ("kv", "K"), ("ivp", "dI")])
+def test_series_method_agrees_with_the_command_line_tool(cli, name, tool):
+    v = np.array([0, 1, 2.5, 7.25, 15])[:, None]
+    x = np.array([0.1, 1.5, 12, 29.5, 31, 45])[None, :]
+    v, x = np.broadcast_arrays(v, x)
+    for threshold in (30.0, 10.0):
+        expected, _ = cli_values(cli, tool, [(a, 0, b, 0) for a, b in zip(v.ravel(), x.ravel())],
+                                 ("--method", "series", "--threshold", repr(threshold)))
+        got = getattr(trelok, name)(v.astype(complex), x.astype(complex), method="series", threshold=threshold)
+        assert same_bits(got.ravel(), np.array(expected)), (name, threshold)
+
+
+def test_gamma_agrees_with_the_command_line_tool(cli):
+    z = np.array([0.5, 3, -2.5, 1e-3, 10 + 5j, -7.5 - 2j, 171.5, -3])
+    expected, messages = cli_values(cli, "Gamma", [(w.real, w.imag) for w in z.astype(complex)])
+    got = trelok.gamma(z.astype(complex))
+    for k in range(len(z)):
+        if messages[k] is None:
+            assert same_bits(got[k], expected[k]), z[k]
+    assert messages[-1] == "Gamma has a pole at -3"
+    with trelok.errstate(all="raise"), pytest.raises(FloatingPointError, match="Gamma has a pole at -3"):
+        trelok.gamma(-3.0)
+
+
+# Complex orders against mpmath at 30 digits: (function, mpmath's function, order, argument)
+MPMATH = [
+    ("jv", mpmath.besselj, 2.5 + 1j, 3.0), ("jv", mpmath.besselj, -7.3 + 4j, 0.2 + 11j),
+    ("yv", mpmath.bessely, 0.5 - 2j, 8 - 1j), ("iv", mpmath.besseli, 12 + 3j, 5 + 5j),
+    ("kv", mpmath.besselk, 1j, 0.1), ("kv", mpmath.besselk, 40 - 6j, 35 + 2j),
+    ("hankel1", mpmath.hankel1, 3 + 2j, 20 + 1j), ("hankel2", mpmath.hankel2, -1.5 + 0.5j, 4 - 2j),
+]
+
+
+@pytest.mark.parametrize("name, reference, v, z", MPMATH)
+def test_complex_orders_against_mpmath(name, reference, v, z):
+    with mpmath.workdps(30):
+        expected = complex(reference(mpmath.mpc(v), mpmath.mpc(z)))
+    got = getattr(trelok, name)(v, z)
+    assert abs(got - expected) <= 1e-12 * abs(expected), (got, expected)
+
+
+@pytest.mark.parametrize("name, reference", [("jvp", mpmath.besselj), ("yvp", mpmath.bessely),
+                                             ("ivp", mpmath.besseli), ("kvp", mpmath.besselk),
+                                             ("h1vp", mpmath.hankel1), ("h2vp", mpmath.hankel2)])
+def test_derivatives_of_complex_order_against_mpmath(name, reference):
+    v, z = 4.5 - 1.5j, 6 + 2j
+    with mpmath.workdps(30):
+        expected = complex(mpmath.diff(lambda t: reference(mpmath.mpc(v), t), mpmath.mpc(z)))
+    got = getattr(trelok, name)(v, z)
+    assert abs(got - expected) <= 1e-12 * abs(expected), (got, expected)

@@ -7,6 +7,8 @@
 // the sum; elsewhere the continued fractions (Steed.cpp) take over.
 #include "core/bessel/PowerSeries.h"
 
+#include "core/bessel/RealAxis.h"
+
 #include <cmath>
 #include <complex>
 
@@ -21,10 +23,14 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
 {
     constexpr int kMaxTerms = 1000;
     constexpr double kTolerance = 1e-17;
-    // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double.
+    // t_0 = exp(nu ln(z/2) - ln Gamma(nu + 1)), formed in long double; for a real order up to the
+    // real axis' range (z/2)^nu / Gamma(nu + 1) with the real 1/Gamma kept for its order.
     const LongComplex logHalfZ = detail::LogLong(Widen(z) * 0.5L);
     const LongComplex nuLong = Widen(nu);
-    C t = Narrow(detail::ExpLong(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
+    C t = nu.imag() == 0 && nu.real() <= kRealIMaxOrder
+              ? Narrow(detail::ExpLong(static_cast<long double>(nu.real()) * logHalfZ) *
+                       static_cast<long double>(ReciprocalGammaOfOrderPlusOne(nu.real())))
+              : Narrow(detail::ExpLong(nuLong * logHalfZ - detail::LogGammaOfOrderPlusOne(nu)));
     if (Norm1(z) < kTinySeriesArgument) {
         // z^2/4 is below the normal range: the two first terms, with the second's z^2 taken into
         // z/4, I' = t_0 (nu/z + (nu + 2) z / (4 (nu + 1))); the second is left out of I (relative

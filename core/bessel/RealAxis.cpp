@@ -524,6 +524,8 @@ bool RealBesselK(double nu, double x, double& k, double& k1)
     return true;
 }
 
+double ReciprocalGammaOfOrderPlusOne(double nu) { return ConstantsOf(nu).reciprocalGamma; }
+
 bool RealBesselI(double nu, double x, double& i, double& di)
 {
     const double a = std::fabs(nu);

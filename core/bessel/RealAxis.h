@@ -27,6 +27,10 @@ bool RealBesselK(double nu, double x, double& k, double& k1);
 // orders the reflection I_-a = I_a + (2/pi) sin(a pi) K_a. False elsewhere, or where a value
 // leaves the double range (the complex path then takes the point).
 inline constexpr double kRealIMaxOrder = 20.0;
+
+// 1/Gamma(|nu| + 1) of a real order, kept per thread for the last few orders (from Temme's
+// 1/Gamma(1 + mu) and a product, DLMF 5.5.1).
+double ReciprocalGammaOfOrderPlusOne(double nu);
 bool RealBesselI(double nu, double x, double& i, double& di);
 
 // cos(nu pi/2) and sin(nu pi/2), exact at whole orders: the phase of I_nu(iy) = e^(i nu pi/2)

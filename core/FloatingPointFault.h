@@ -23,14 +23,37 @@ namespace trelok {
 
 inline constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-inline void ClearFloatingPointFaults() { std::feclearexcept(kFaultFlags); }
+namespace detail {
+
+// The flags among mask that are raised on the calling thread: std::fetestexcept, read on x86-64
+// directly from the SSE and x87 status registers (whose bits are the FE_ values), which costs a
+// few instructions instead of a library call.
+inline int RaisedFlags(int mask)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87;
+    asm volatile("fnstsw %0" : "=am"(x87));
+    return static_cast<int>((__builtin_ia32_stmxcsr() | x87) & static_cast<unsigned>(mask));
+#else
+    return std::fetestexcept(mask);
+#endif
+}
+
+}  // namespace detail
+
+// Clears the fault flags of the calling thread (the library call only when one is raised: it
+// costs as much as a short evaluation).
+inline void ClearFloatingPointFaults()
+{
+    if (detail::RaisedFlags(kFaultFlags) != 0) std::feclearexcept(kFaultFlags);
+}
 
 // The message of the fault raised since the last clear, or an empty string.
 // Division by zero and overflow produce infinities that usually lead to an invalid operation
 // later in the same unit of work, so when several flags are up the earlier kinds are named.
 inline std::string PendingFloatingPointFault()
 {
-    const int raised = std::fetestexcept(kFaultFlags);
+    const int raised = detail::RaisedFlags(kFaultFlags);
     if (raised & FE_DIVBYZERO) return "Floating point division by zero";
     if (raised & FE_OVERFLOW) return "Floating point overflow";
     if (raised & FE_INVALID) return "Invalid floating point operation";
@@ -56,20 +79,6 @@ namespace detail {
 template <class T> inline void FenceValue(const T& where) { asm volatile("" : : "r"(&where) : "memory"); }
 
 inline void FenceMemory() { asm volatile("" : : : "memory"); }
-
-// The flags among mask that are raised on the calling thread: std::fetestexcept, read on x86-64
-// directly from the SSE and x87 status registers (whose bits are the FE_ values), which costs a
-// few instructions instead of a library call.
-inline int RaisedFlags(int mask)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    unsigned short x87;
-    asm volatile("fnstsw %0" : "=am"(x87));
-    return static_cast<int>((__builtin_ia32_stmxcsr() | x87) & static_cast<unsigned>(mask));
-#else
-    return std::fetestexcept(mask);
-#endif
-}
 
 }  // namespace detail
 

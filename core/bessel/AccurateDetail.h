@@ -112,6 +112,13 @@ inline C SinPi(const C& x)
     return {s * std::fma(sh, t.lo, ch), c * std::fma(ch, t.lo, sh)};
 }
 
+// A real order at a positive real argument (either sign of a zero imaginary part), where the
+// functions are real and the real-axis paths (RealAxis.h) apply.
+inline bool RealOrderOnPositiveAxis(const Complex& nu, const Complex& z)
+{
+    return nu.im == 0 && z.im == 0 && z.re > 0;
+}
+
 // I_nu(z) and I'_nu(z).
 struct IValues {
     C i, di;

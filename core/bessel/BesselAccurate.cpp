@@ -402,14 +402,7 @@ bool IValuesAtZero(const C& nu, IValues& out)
 // --- Real orders on the real and imaginary axes -------------------------------------------
 
 // A real order at a point of the imaginary axis other than 0, where I, I' and K follow from J
-// and Y of the real argument |Im z| (core/BesselRealAxis.h).
-// Where K of a real order at a positive argument is taken in real arithmetic: up to kRealKLimit,
-// by the same methods as the complex path's (Temme's series or CF2 and the forward recurrence).
-bool RealOrderOnRealAxis(const Complex& nu, const Complex& z)
-{
-    return nu.im == 0 && z.im == 0 && z.re > 0 && z.re <= detail::kRealKLimit;
-}
-
+// and Y of the real argument |Im z| (core/bessel/RealAxis.h).
 bool RealOrderOnImaginaryAxis(const Complex& nu, const Complex& z)
 {
     return nu.im == 0 && z.re == 0 && z.im != 0;
@@ -448,7 +441,7 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
     if (!InAccurateDomain(nu, z)) return false;
     if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
     if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
-    if (nu.im == 0 && z.im == 0 && z.re > 0) {
+    if (RealOrderOnPositiveAxis(nu, z)) {
         double i, di;
         if (RealBesselI(nu.re, z.re, i, di)) {
             out = {i, di};
@@ -458,7 +451,7 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
     if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
     // A real order at a positive argument gives a real value (the large-argument expansion's
     // recessive part would leave an imaginary part of the size of e^-z there).
-    if (nu.im == 0 && z.im == 0 && z.re > 0) {
+    if (RealOrderOnPositiveAxis(nu, z)) {
         out.i.imag(0.0);
         out.di.imag(0.0);
     }
@@ -470,7 +463,7 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 // i e^(-i nu pi/2) I'_nu(iw). A real order at a positive argument gives a real value.
 bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
-    if (nu.im == 0 && w.im == 0 && w.re > 0) {
+    if (RealOrderOnPositiveAxis(nu, w)) {
         detail::RealBesselValues v;
         if (!InAccurateDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
         j = v.j;
@@ -504,10 +497,6 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     }
     j = factor * i.i;
     dj = C(0.0, -s) * (factor * i.di);
-    if (nu.im == 0 && w.im == 0 && w.re > 0) {
-        j.imag(0.0);
-        dj.imag(0.0);
-    }
     return true;
 }
 
@@ -538,13 +527,12 @@ Complex AccurateBesselK(const Complex& nu, const Complex& z)
         detail::C k;
         if (detail::RealOrderOnImaginaryAxis(nu, z))
             return detail::KOnImaginaryAxis(nu.re, z.im, k) ? detail::FromStd(k) : detail::Fault();
-        if (detail::RealOrderOnRealAxis(nu, z)) {
-            double value, next;
-            return detail::RealBesselK(nu.re, z.re, value, next) ? Complex(value, 0.0) : detail::Fault();
-        }
+        const bool real = detail::RealOrderOnPositiveAxis(nu, z);
+        double value, next;
+        if (real && detail::RealBesselK(nu.re, z.re, value, next)) return Complex(value, 0.0);
         if (!detail::KAt(detail::ToStd(nu), detail::ToStd(z), k)) return detail::Fault();
         // A real order at a positive argument gives a real value.
-        if (nu.im == 0 && z.im == 0 && z.re > 0) k.imag(0.0);
+        if (real) k.imag(0.0);
         return detail::FromStd(k);
     });
 }

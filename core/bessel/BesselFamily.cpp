@@ -48,12 +48,6 @@ Complex ExpIPi(const Complex& x)
     return {e.real(), e.imag()};
 }
 
-// A real order at a positive real argument (either sign of a zero imaginary part).
-bool RealOrderOnPositiveAxis(const Complex& nu, const Complex& w)
-{
-    return nu.im == 0 && w.im == 0 && w.re > 0;
-}
-
 // On the imaginary axis ph w is +-pi/2 whatever the sign of a zero real part; J of the core takes
 // -0 - iy for a point of the negative real axis of its rotated argument, so w is passed on with +0.
 Complex WithPositiveZero(Complex w)
@@ -113,7 +107,7 @@ enum class Which { First, Second, Y };
 Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivative)
 {
     if (!Defined(nu, w)) return detail::Fault();
-    if (RealOrderOnPositiveAxis(nu, w)) {
+    if (detail::RealOrderOnPositiveAxis(nu, w)) {
         detail::RealBesselValues v;
         if (!detail::RealBesselJY(nu.re, w.re, true, v)) return detail::Fault();
         const double j = derivative ? v.dj : v.j, y = derivative ? v.dy : v.y;

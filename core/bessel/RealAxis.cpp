@@ -503,6 +503,7 @@ bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out)
 
 bool RealBesselK(double nu, double x, double& k, double& k1)
 {
+    if (!(x <= kRealKLimit)) return false;
     const OrderConstants& c = ConstantsOf(nu);
     const double mu = c.mu;
     double lower, upper;

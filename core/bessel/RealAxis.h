@@ -18,7 +18,8 @@ bool RealBesselJY(double nu, double x, bool withY, RealBesselValues& out);
 
 // K_|nu|(x) and K_(|nu|+1)(x) for a real order at 0 < x <= kRealKLimit (the caller checks the
 // order's range), by Temme's series or CF2 at the reduced order and the forward recurrence.
-// False when CF2 does not converge (never inside the domain).
+// False past kRealKLimit (where K nears the end of the double range and the complex path takes
+// the point) or when CF2 does not converge (never inside the domain).
 inline constexpr double kRealKLimit = 600.0;
 bool RealBesselK(double nu, double x, double& k, double& k1);
 

@@ -3,13 +3,13 @@
 #include "app/ReadableControls.h"
 #include "app/StretchingArea.h"
 #include "app/Unit_bitmapa.h"
-#include "app/picture/PictureMenu.h"
-#include "app/services/ControlEvents.h"
 #include "bessel_page/window/BesselPageController.h"
 #include "equations_page/window/EquationsPageController.h"
 #include "fields_page/window/FieldLinesPageController.h"
 #include "fields_page/window/FieldMapPageController.h"
 #include "ui_Unit_Trelok.h"
+#include "widgets/picture/PictureMenu.h"
+#include "widgets/services/ControlEvents.h"
 
 #include <QButtonGroup>
 #include <QScreen>

@@ -2,8 +2,8 @@
 // The main window: the host of the four pages. It builds the window from its stored layout,
 // owns one controller per page, and keeps the handler names of the pages as slots that forward
 // to the page's controller.
-#include "app/services/Dialogs.h"
-#include "app/services/PageHost.h"
+#include "widgets/services/Dialogs.h"
+#include "widgets/services/PageHost.h"
 
 #include <QWidget>
 

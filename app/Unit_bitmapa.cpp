@@ -1,7 +1,7 @@
 #include "app/Unit_bitmapa.h"
 
-#include "app/picture/PictureMenu.h"
 #include "ui_Unit_bitmapa.h"
+#include "widgets/picture/PictureMenu.h"
 
 #include <QPainter>
 

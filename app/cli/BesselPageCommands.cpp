@@ -4,10 +4,10 @@
 #include "app/cli/CliChart.h"
 #include "app/cli/LongRun.h"
 #include "app/cli/StandardOutput.h"
-#include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
 #include "bessel_page/window/BesselChart.h"
+#include "widgets/text/NumberText.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "app/cli/CliArguments.h"
 
 #include "app/cli/LongRun.h"
-#include "app/text/NumberText.h"
+#include "widgets/text/NumberText.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Charts of trelok-cli: a chart view filled as a page fills it and saved as a metafile, without a
 // display.
-#include "app/chart/ChartView.h"
+#include "widgets/chart/ChartView.h"
 
 #include <functional>
 #include <string>
@@ -9,7 +9,7 @@
 namespace trelok::cli {
 
 // Writes an output file of a command with `save` (which writes through the one file writer,
-// app/files/FileWriter.h): "-" is standard output, whose buffered text goes first. A file that
+// widgets/files/FileWriter.h): "-" is standard output, whose buffered text goes first. A file that
 // cannot be created prints "trelok-cli: Cannot create file <name>: <reason>". Returns 0 or
 // kRunFailedExitStatus.
 int SaveOutputFile(const std::string& fileName, const std::function<void(const QString& fileName)>& save);

@@ -1,14 +1,14 @@
 #include "app/cli/FieldsPageCommands.h"
 
-#include "app/chart/ChartView.h"
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliChart.h"
 #include "app/cli/LongRun.h"
 #include "app/cli/StandardOutput.h"
-#include "app/picture/BmpFile.h"
-#include "app/picture/PictureCanvas.h"
 #include "fields_page/lines/FieldLines.h"
 #include "fields_page/maps/FieldMaps.h"
+#include "widgets/chart/ChartView.h"
+#include "widgets/picture/BmpFile.h"
+#include "widgets/picture/PictureCanvas.h"
 
 #include <QElapsedTimer>
 #include <QImage>

@@ -1,8 +1,8 @@
 // The chart view under `offscreen`: a zoom and a pan step of a chart holding ten million points
 // (each redraws the chart), a replot while points keep arriving, and the cost of taking in a
 // long run's points, below and beyond the ten million a series keeps one by one.
-#include "app/chart/ChartView.h"
 #include "bessel_page/window/BesselChart.h"
+#include "widgets/chart/ChartView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

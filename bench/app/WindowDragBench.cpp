@@ -8,9 +8,9 @@
 //
 //   bench_window_drag [conduction] [STEP]   STEP: track bar positions per move, default 10
 #include "app/Unit_Trelok.h"
-#include "app/chart/ChartView.h"
 #include "equations_page/AnalyticView.h"
 #include "equations_page/EquationsPageState.h"
+#include "widgets/chart/ChartView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

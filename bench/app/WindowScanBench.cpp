@@ -5,7 +5,7 @@
 //
 //   bench_window_scan [STEPS]        STEPS as typed into the field, default 1e+7
 #include "app/Unit_Trelok.h"
-#include "app/chart/ChartView.h"
+#include "widgets/chart/ChartView.h"
 
 #include <QApplication>
 #include <QComboBox>

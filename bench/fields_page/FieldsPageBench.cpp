@@ -7,9 +7,9 @@
 //   cylindrical map                                              <= 200 ms
 // The field lines are drawn into an 800 by 800 picture through the picture canvas, as the page
 // does; the maps fill their pixels only.
-#include "app/picture/PictureCanvas.h"
 #include "fields_page/lines/FieldLines.h"
 #include "fields_page/maps/FieldMaps.h"
+#include "widgets/picture/PictureCanvas.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The Bessel page's chart settings, shared by the page and the command-line tool.
-#include "app/chart/ChartView.h"
+#include "widgets/chart/ChartView.h"
 
 namespace trelok {
 

@@ -1,12 +1,12 @@
 #include "bessel_page/window/BesselPageController.h"
 
-#include "app/chart/ChartView.h"
-#include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
 #include "bessel_page/window/BesselChart.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/BesselAccurate.h"
+#include "widgets/chart/ChartView.h"
+#include "widgets/text/NumberText.h"
 
 #include <QLabel>
 

@@ -3,8 +3,8 @@
 // reads the page's inputs from the controls when a handler runs, starts the family plot or the
 // zero scan off the user-interface thread, and writes points, memo lines and progress into the
 // page as they come.
-#include "app/services/PageController.h"
 #include "core/bessel/BesselAccurate.h"
+#include "widgets/services/PageController.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "equations_page/window/EquationsChart.h"
 
-#include "app/text/NumberText.h"
+#include "widgets/text/NumberText.h"
 
 namespace trelok {
 

@@ -3,9 +3,9 @@
 // finite-difference solution and the discrete level as points) and how a run's results fill it,
 // step by step as the page's handlers do. The window's controller and the command-line tool
 // both draw through these functions.
-#include "app/chart/ChartView.h"
 #include "equations_page/AnalyticView.h"
 #include "equations_page/FiniteDifference.h"
+#include "widgets/chart/ChartView.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "equations_page/window/EquationsPageController.h"
 
-#include "app/chart/ChartView.h"
-#include "app/text/NumberText.h"
 #include "equations_page/AnalyticView.h"
 #include "equations_page/FiniteDifference.h"
+#include "widgets/chart/ChartView.h"
+#include "widgets/text/NumberText.h"
 
 #include <chrono>
 #include <memory>

@@ -5,9 +5,9 @@
 // new trigger while one runs cancels it (after a short grace in which a quick run may still end
 // and be shown) and starts again with the newest inputs, so that a track bar dragged along stays
 // fluid, redraws as it goes, and the chart ends showing its last position.
-#include "app/services/PageController.h"
 #include "equations_page/EquationsPageState.h"
 #include "equations_page/window/EquationsChart.h"
+#include "widgets/services/PageController.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

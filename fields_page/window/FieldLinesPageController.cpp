@@ -1,10 +1,10 @@
 #include "fields_page/window/FieldLinesPageController.h"
 
-#include "app/picture/BmpFile.h"
-#include "app/picture/PictureCanvas.h"
-#include "app/text/NumberText.h"
 #include "fields_page/lines/FieldLines.h"
 #include "fields_page/window/FieldPageRuns.h"
+#include "widgets/picture/BmpFile.h"
+#include "widgets/picture/PictureCanvas.h"
+#include "widgets/text/NumberText.h"
 
 #include <QElapsedTimer>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 // finder's tolerance from the page, draws the field lines or a test curve off the user-interface
 // thread into a picture of the image's size, and puts the picture into the image when the run
 // has completed; saves the picture on a click of the save box.
-#include "app/services/PageController.h"
+#include "widgets/services/PageController.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "fields_page/window/FieldMapPageController.h"
 
-#include "app/picture/BmpFile.h"
-#include "app/text/NumberText.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
 #include "fields_page/window/FieldPageRuns.h"
+#include "widgets/picture/BmpFile.h"
+#include "widgets/text/NumberText.h"
 
 #include <QElapsedTimer>
 

@@ -3,7 +3,7 @@
 // page, computes the map off the user-interface thread, and when the run has completed shows its
 // largest intensity, saves it when asked and hands the picture to the viewer window; the status
 // bar shows the start time and then the time the run took.
-#include "app/services/PageController.h"
+#include "widgets/services/PageController.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // What the two field-picture pages' controllers share about their runs: how a run ended in the
 // terms of the page run controller, the progress bar fed from the run's counters, and the time a
 // run took as a duration.
-#include "app/services/PageRunController.h"
 #include "fields_page/FieldRun.h"
+#include "widgets/services/PageRunController.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>

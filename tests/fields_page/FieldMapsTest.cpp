@@ -3,7 +3,7 @@
 // threads, faults and cancel.
 #include "fields_page/maps/FieldMaps.h"
 
-#include "app/text/NumberText.h"
+#include "widgets/text/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The Bessel page driven through its real controls.
 #include "WindowTestSupport.h"
 
-#include "app/text/NumberText.h"
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
+#include "widgets/text/NumberText.h"
 
 #include <QFile>
 #include <QGroupBox>

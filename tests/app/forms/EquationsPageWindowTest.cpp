@@ -3,7 +3,7 @@
 // box and the status bar.
 #include "WindowTestSupport.h"
 
-#include "app/text/NumberText.h"
+#include "widgets/text/NumberText.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -3,10 +3,10 @@
 #include "WindowTestSupport.h"
 
 #include "app/Unit_bitmapa.h"
-#include "app/picture/PictureMenu.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/BesselAccurate.h"
 #include "fields_page/maps/FieldMaps.h"
+#include "widgets/picture/PictureMenu.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -2,8 +2,8 @@
 // The fixture of the window tests of every page: a main window under a Polish locale, with a
 // scripted save dialog and a message box that records what it is told.
 #include "app/Unit_Trelok.h"
-#include "app/chart/ChartView.h"
 #include "tests/support/LocaleGuard.h"
+#include "widgets/chart/ChartView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

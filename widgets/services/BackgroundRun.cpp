@@ -1,0 +1,75 @@
+#include "widgets/services/BackgroundRun.h"
+
+#include "runs/VectorState.h"
+
+#include <QMetaObject>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace trelok {
+
+namespace {
+
+// The worker and the threads it starts (which inherit the setting) yield to the
+// user-interface thread, so that the window stays responsive while every core computes.
+void LowerThisThreadsPriority()
+{
+#ifdef __linux__
+    constexpr int kWorkerNiceness = 5;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+#endif
+}
+
+}  // namespace
+
+BackgroundRun::BackgroundRun(QObject* parent)
+    : QObject(parent)
+{
+}
+
+BackgroundRun::~BackgroundRun() { stopAndWait(); }
+
+void BackgroundRun::start(Work work)
+{
+    stopAndWait();
+    cancelled_ = false;
+    running_ = true;
+    worker_ = std::thread([this, work = std::move(work)] {
+        LowerThisThreadsPriority();
+        ClearUpperVectorState();
+        Ending ending = work(cancelled_);
+        post([this, ending = std::move(ending)] { complete(ending); });
+    });
+}
+
+void BackgroundRun::stopAndWait()
+{
+    if (!worker_.joinable()) return;
+    cancelled_ = true;
+    worker_.join();
+    ++generation_;
+    running_ = false;
+}
+
+void BackgroundRun::post(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, fn = std::move(fn), generation = generation_.load()] {
+            if (generation == generation_) fn();
+        },
+        Qt::QueuedConnection);
+}
+
+void BackgroundRun::complete(const Ending& ending)
+{
+    // The worker has posted its ending as its last act: the join returns at once.
+    if (worker_.joinable()) worker_.join();
+    running_ = false;
+    if (ending) ending();
+}
+
+}  // namespace trelok

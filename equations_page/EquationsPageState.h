@@ -22,10 +22,9 @@ inline constexpr int kUnitShape = 0;
 inline constexpr int kTrapezoidShape = 1;
 inline constexpr int kCosineShape = 2;
 
-struct EquationsPageState {
-    // The working values that the main window's constructor gives them.
-    double TrapezoidSlope = 0.1;
-    double CoefficientA = 0.119;
+// The trapezoid slope and the coefficient a, with the working values that the main window's
+// constructor gives them, are the integrands' values (IntegrandValues).
+struct EquationsPageState : IntegrandValues {
     CurveList CurvePositions = {0, 0.01, 0.02, 0.03, 0.05};  // m, curves against time
     CurveList DiffusionCurveTimes = {0.0000001, 0.001, 0.01, 0.02, 0.03};  // s, conduction against x
     CurveList WaveCurveTimes = {0, 0.01, 0.02, 0.03, 0.05};  // s, wave and finite differences
@@ -33,7 +32,7 @@ struct EquationsPageState {
     IntegrandKind ActiveInitialFunction = IntegrandKind::None;
     IntegrandKind ActiveVelocityFunction = IntegrandKind::None;
 
-    IntegrandValues integrandValues() const { return {CoefficientA, TrapezoidSlope}; }
+    IntegrandValues integrandValues() const { return *this; }
 };
 
 // The half-width of a region from its track bar: position·0.1/max, in extended precision.

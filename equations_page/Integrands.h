@@ -18,7 +18,8 @@ inline constexpr double WaveSpeed = 1.0;
 inline constexpr double kEquationsPi = 3.141592653589793;
 
 // The values the functions read at every call: the coefficient a of u_t = a²·u_xx and the
-// slope s of the trapezoid (the fraction of the region's width taken by each sloping side).
+// slope s of the trapezoid (the fraction of the region's width taken by each sloping side), with
+// the working values the page starts with.
 struct IntegrandValues {
     double CoefficientA = 0.119;
     double TrapezoidSlope = 0.1;

@@ -117,18 +117,12 @@ int RunBessel(const std::vector<std::string>& args)
     const Arguments arguments(
         args, {"--family", "--orders", "--part", "--from", "--to", "--method", "--threshold", "--wmf"},
         kBesselUsage);
-    if (!arguments.positional().empty())
-        throw UsageError("unexpected argument '" + arguments.positional().front() + "'", kBesselUsage);
+    arguments.RejectPositional();
 
     FamilyPlotInput input;  // the page's defaults
-    if (const auto family = arguments.Optional("--family"))
-        input.family = ParseWholeNumber(*family, "--family", 0, 5, kBesselUsage);
+    input.family = arguments.WholeNumber("--family", input.family, 0, 5);
     if (const auto orders = arguments.Optional("--orders")) input.orders = ParseOrders(*orders, kBesselUsage);
-    if (const auto part = arguments.Optional("--part")) {
-        if (*part != "re" && *part != "im")
-            throw UsageError("--part expects re or im, got '" + *part + "'", kBesselUsage);
-        input.imaginaryPart = *part == "im";
-    }
+    input.imaginaryPart = arguments.Choice("--part", input.imaginaryPart ? 1 : 0, {"re", "im"}) == 1;
     input.start = arguments.Number("--from", input.start);
     input.end = arguments.Number("--to", input.end);
     input.threshold = arguments.Number("--threshold", input.threshold);
@@ -171,8 +165,7 @@ int RunZeros(const std::vector<std::string>& args)
 {
     const Arguments arguments(args, {"--order", "--from", "--to", "--steps", "--method", "--threshold"},
                               kZerosUsage, {"--derivative", "--refine"});
-    if (!arguments.positional().empty())
-        throw UsageError("unexpected argument '" + arguments.positional().front() + "'", kZerosUsage);
+    arguments.RejectPositional();
 
     ZeroScanInput input;  // the page's defaults
     input.mode = arguments.Has("--derivative") ? 1 : 0;

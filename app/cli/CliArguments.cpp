@@ -120,12 +120,31 @@ void Arguments::Forbid(std::string_view name, std::string_view reason) const
     if (Has(name)) throw UsageError(std::string(name) + " is not used " + std::string(reason), usage_);
 }
 
+int Arguments::Choice(std::string_view name, int fallback, std::span<const std::string_view> words) const
+{
+    const std::optional<std::string> text = Optional(name);
+    if (!text) return fallback;
+    std::string expected;
+    int index = 0;
+    for (const std::string_view word : words) {
+        if (*text == word) return index;
+        ++index;
+        expected += (index == 1                                ? ""
+                     : index == static_cast<int>(words.size()) ? " or "
+                                                               : ", ") +
+                    std::string(word);
+    }
+    throw UsageError(std::string(name) + " expects " + expected + ", got '" + *text + "'", usage_);
+}
+
+void Arguments::RejectPositional() const
+{
+    if (!positional_.empty()) throw UsageError("unexpected argument '" + positional_.front() + "'", usage_);
+}
+
 BesselMethod Arguments::Method() const
 {
-    const std::optional<std::string> text = Optional("--method");
-    if (!text || *text == "accurate") return BesselMethod::Accurate;
-    if (*text == "series") return BesselMethod::Series;
-    throw UsageError("--method must be accurate or series, not '" + *text + "'", usage_);
+    return Choice("--method", 0, {"accurate", "series"}) == 0 ? BesselMethod::Accurate : BesselMethod::Series;
 }
 
 int ReportRunFault(PageRunOutcome outcome, const std::string& fault)

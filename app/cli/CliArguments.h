@@ -1,8 +1,10 @@
 #pragma once
 // Argument parsing shared by the subcommands of trelok-cli: numbers, RE,IM pairs, options of
 // the form --name VALUE, and the usage error that every bad argument turns into.
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,8 +73,18 @@ public:
     double Number(std::string_view name, double fallback) const;
     // The whole number in [lowest, highest] given with an option, or `fallback`.
     int WholeNumber(std::string_view name, int fallback, int lowest, int highest) const;
+    // The index of the option's value among `words` (the items of a list, in order), or
+    // `fallback` when the option is not given; another value is a UsageError that lists them.
+    int Choice(std::string_view name, int fallback, std::span<const std::string_view> words) const;
+    int Choice(std::string_view name, int fallback, std::initializer_list<std::string_view> words) const
+    {
+        return Choice(name, fallback, std::span(words.begin(), words.size()));
+    }
     // --method accurate (the default) or series: how the Bessel functions are evaluated.
     BesselMethod Method() const;
+
+    // Rejects positional words, for a command that takes options only.
+    void RejectPositional() const;
 
     // Rejects an option that the chosen variant of a command does not take.
     void Forbid(std::string_view name, std::string_view reason) const;

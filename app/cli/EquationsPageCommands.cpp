@@ -30,28 +30,7 @@ namespace {
 // The threads of a run, as the window's.
 constexpr unsigned kDefaultThreads = 2;
 
-// The index of `text` among `words` (the items of a list, in order), for the option `name`.
-template <std::size_t N>
-int Choice(const Arguments& arguments, std::string_view name, int fallback,
-           const std::array<const char*, N>& words)
-{
-    const std::optional<std::string> text = arguments.Optional(name);
-    if (!text) return fallback;
-    std::string expected;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (*text == words[i]) return static_cast<int>(i);
-        expected += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i]);
-    }
-    throw UsageError(std::string(name) + " expects " + expected + ", got '" + *text + "'", arguments.usage());
-}
-
-constexpr std::array<const char*, 3> kShapes = {"unit", "trapezoid", "cosine"};
-
-void RejectPositional(const Arguments& arguments)
-{
-    if (!arguments.positional().empty())
-        throw UsageError("unexpected argument '" + arguments.positional().front() + "'", arguments.usage());
-}
+constexpr std::array<std::string_view, 3> kShapes = {"unit", "trapezoid", "cosine"};
 
 // The options both commands share: the regions, the shapes, the slope and a.
 struct InitialConditions {
@@ -67,8 +46,8 @@ InitialConditions ReadInitialConditions(const Arguments& arguments)
     InitialConditions c;
     c.region = arguments.WholeNumber("--region", c.region, 0, kRegionTrackBarMax);
     c.velocityRegion = arguments.WholeNumber("--velocity-region", c.velocityRegion, 0, kRegionTrackBarMax);
-    c.initialShape = Choice(arguments, "--initial", c.initialShape, kShapes);
-    c.velocityShape = Choice(arguments, "--velocity", c.velocityShape, kShapes);
+    c.initialShape = arguments.Choice("--initial", c.initialShape, kShapes);
+    c.velocityShape = arguments.Choice("--velocity", c.velocityShape, kShapes);
     c.state.TrapezoidSlope = arguments.Number("--slope", c.state.TrapezoidSlope);
     c.state.CoefficientA = arguments.Number("--a", c.state.CoefficientA);
     return c;
@@ -92,11 +71,11 @@ int RunAnalytic(const std::vector<std::string>& args)
                               {"--equation", "--against", "--rule", "--subintervals", "--points", "--region",
                                "--velocity-region", "--initial", "--velocity", "--slope", "--a", "--wmf"},
                               kAnalyticUsage, {"--spread"});
-    RejectPositional(arguments);
+    arguments.RejectPositional();
     const InitialConditions conditions = ReadInitialConditions(arguments);
     AnalyticViewInput input = AnalyticInputOf(conditions);  // the page's defaults
-    input.equation = Choice(arguments, "--equation", input.equation, std::array{"heat", "wave"});
-    input.abscissa = Choice(arguments, "--against", input.abscissa, std::array{"time", "position"});
+    input.equation = arguments.Choice("--equation", input.equation, {"heat", "wave"});
+    input.abscissa = arguments.Choice("--against", input.abscissa, {"time", "position"});
     input.method = arguments.WholeNumber("--rule", input.method, 0, 5);
     input.subintervals = arguments.WholeNumber("--subintervals", input.subintervals, 0, 10000);
     input.points = arguments.WholeNumber("--points", input.points, 1, 10000);
@@ -140,7 +119,7 @@ int RunFiniteDifference(const std::vector<std::string>& args)
                               {"--nt", "--nx", "--a", "--region", "--velocity-region", "--initial",
                                "--velocity", "--slope", "--wmf"},
                               kFiniteDifferenceUsage);
-    RejectPositional(arguments);
+    arguments.RejectPositional();
     const InitialConditions conditions = ReadInitialConditions(arguments);
     FiniteDifferenceInput input;  // the page's defaults
     input.Nt = arguments.WholeNumber("--nt", input.Nt, 1, 100000);

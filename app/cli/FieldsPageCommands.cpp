@@ -27,33 +27,6 @@ const char* const kFieldMapUsage = "usage: trelok-cli fieldmap [--kind 0|1|2] [-
 
 namespace {
 
-// The index of `text` among `names`, as the option `name` requires.
-int Choice(const Arguments& arguments, std::string_view name, std::initializer_list<std::string_view> names,
-           int fallback)
-{
-    const std::optional<std::string> text = arguments.Optional(name);
-    if (!text) return fallback;
-    int index = 0;
-    std::string list;
-    for (const std::string_view choice : names) {
-        if (*text == choice) return index;
-        list += (index++ == 0 ? "" : " or ") + std::string(choice);
-    }
-    throw UsageError(std::string(name) + " expects " + list + ", got '" + *text + "'", arguments.usage());
-}
-
-int WholeOption(const Arguments& arguments, std::string_view name, int lowest, int highest, int fallback)
-{
-    const std::optional<std::string> text = arguments.Optional(name);
-    return text ? ParseWholeNumber(*text, name, lowest, highest, arguments.usage()) : fallback;
-}
-
-void RejectPositional(const Arguments& arguments)
-{
-    if (!arguments.positional().empty())
-        throw UsageError("unexpected argument '" + arguments.positional().front() + "'", arguments.usage());
-}
-
 void ReportTime(const QElapsedTimer& timer)
 {
     std::fprintf(stderr, "time=%.3f s\n", static_cast<double>(timer.nsecsElapsed()) * 1e-9);
@@ -97,12 +70,12 @@ int RunFieldLines(const std::vector<std::string>& args)
 {
     const Arguments arguments(args, {"--set", "--type", "--n", "--m", "--err", "--out"}, kFieldLinesUsage,
                               {"--points"});
-    RejectPositional(arguments);
+    arguments.RejectPositional();
     CurvePictureInput input;  // the page's defaults
-    input.curveSet = Choice(arguments, "--set", {"lines", "polygon", "spiral"}, input.curveSet);
-    input.lineType = Choice(arguments, "--type", {"segments", "dots"}, input.lineType);
-    input.points = WholeOption(arguments, "--n", kMinCurvePoints, kMaxCurvePoints, input.points);
-    input.wavelengths = WholeOption(arguments, "--m", kMinWavelengths, kMaxWavelengths, input.wavelengths);
+    input.curveSet = arguments.Choice("--set", input.curveSet, {"lines", "polygon", "spiral"});
+    input.lineType = arguments.Choice("--type", input.lineType, {"segments", "dots"});
+    input.points = arguments.WholeNumber("--n", input.points, kMinCurvePoints, kMaxCurvePoints);
+    input.wavelengths = arguments.WholeNumber("--m", input.wavelengths, kMinWavelengths, kMaxWavelengths);
     if (const auto err = arguments.Optional("--err"))
         input.err = ParseNumber(*err, "--err", kFieldLinesUsage);
     const std::optional<std::string> out = arguments.Optional("--out");
@@ -142,13 +115,13 @@ int RunFieldMap(const std::vector<std::string>& args)
     const Arguments arguments(
         args, {"--kind", "--background", "--red", "--green", "--blue", "--method", "--threshold", "--out"},
         kFieldMapUsage);
-    RejectPositional(arguments);
+    arguments.RejectPositional();
     FieldMapInput input;  // the page's defaults
-    input.kind = WholeOption(arguments, "--kind", 0, 2, input.kind);
-    input.background = WholeOption(arguments, "--background", 0, 1, input.background);
-    input.red = WholeOption(arguments, "--red", 0, 255, input.red);
-    input.green = WholeOption(arguments, "--green", 0, 255, input.green);
-    input.blue = WholeOption(arguments, "--blue", 0, 255, input.blue);
+    input.kind = arguments.WholeNumber("--kind", input.kind, 0, 2);
+    input.background = arguments.WholeNumber("--background", input.background, 0, 1);
+    input.red = arguments.WholeNumber("--red", input.red, 0, 255);
+    input.green = arguments.WholeNumber("--green", input.green, 0, 255);
+    input.blue = arguments.WholeNumber("--blue", input.blue, 0, 255);
     input.method = arguments.Method();
     input.threshold = arguments.Number("--threshold", input.threshold);
     const std::string& out = arguments.Required("--out");

@@ -170,6 +170,30 @@ TEST(CliEval, BadArgumentsExitWithStatusTwoAndNothingOnStandardOutput)
     }
 }
 
+// Every command reads a choice among words the same way: a word outside the list is a usage error
+// that names the option, lists the words and repeats what was given.
+TEST(CliOptions, AChoiceOutsideItsListNamesTheWords)
+{
+    const struct {
+        std::initializer_list<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"eval", "I", "--order", "0,0", "--arg", "1,0", "--method", "exact"},
+         "trelok-cli: --method expects accurate or series, got 'exact'\n"},
+        {{"bessel", "--part", "both"}, "trelok-cli: --part expects re or im, got 'both'\n"},
+        {{"fd", "--initial", "step"},
+         "trelok-cli: --initial expects unit, trapezoid or cosine, got 'step'\n"},
+        {{"analytic", "--against", "space"}, "trelok-cli: --against expects time or position, got 'space'\n"},
+        {{"fieldlines", "--points", "--set", "circle"},
+         "trelok-cli: --set expects lines, polygon or spiral, got 'circle'\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << Join(c.args);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message) << Join(c.args);
+    }
+}
+
 // Gamma by both methods against closed forms: Gamma(n) = (n-1)!, Gamma(n + 1/2) =
 // (n - 1/2)(n - 3/2)...(1/2) sqrt(pi) formed here in long double (171.5 just below the largest
 // double), Gamma(-5/2) = -8 sqrt(pi)/15, and near a pole Gamma(-1 + e) = -1/e + (gamma - 1) + O(e).

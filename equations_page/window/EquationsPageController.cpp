@@ -124,16 +124,16 @@ void EquationsPageController::Button4Click()
         const AnalyticViewInput input = analyticInput();
         QElapsedTimer clock;
         clock.start();
-        ui_.StatusBar2[0]->setText(QStringLiteral("Start Time = ") + TimeToStr(Time()));
-        ui_.StatusBar2[1]->setText(QStringLiteral("Calculations have been being performed currently ......"));
+        ui_.StatusBar2[0]->setText(tr("Start Time = ") + TimeToStr(Time()));
+        ui_.StatusBar2[1]->setText(tr("Calculations have been being performed currently ......"));
         BeginAnalyticView(*ui_.Chart2);
-        ui_.TrackBar1->setToolTip(QStringLiteral("obszar warunku poczatkowego dla funkcji = ") +
+        ui_.TrackBar1->setToolTip(tr("obszar warunku poczatkowego dla funkcji = ") +
                                   FloatToStr(TrackBarFraction(*ui_.TrackBar1)));
         // The wave run shows its velocity region before it computes anything; the conduction run
         // hides it once its subinterval width is known.
         if (input.equation == 1) {
             ui_.TrackBar2->show();
-            ui_.TrackBar2->setToolTip(QStringLiteral("obszar warunku poczatkowego dla pochodnej funkcji = ") +
+            ui_.TrackBar2->setToolTip(tr("obszar warunku poczatkowego dla pochodnej funkcji = ") +
                                       FloatToStr(TrackBarFraction(*ui_.TrackBar2)));
         }
         run().start<AnalyticViewResult>(
@@ -155,7 +155,7 @@ void EquationsPageController::showAnalyticView(const AnalyticViewResult* result,
     }
     // A run cancelled for a newer one leaves the chart to it.
     if (ending.end == RunEnd::Cancelled) {
-        if (cancelledByUser(ending)) ui_.StatusBar2[1]->setText(QStringLiteral("Calculations cancelled"));
+        if (cancelledByUser(ending)) ui_.StatusBar2[1]->setText(tr("Calculations cancelled"));
         return;
     }
     if (result == nullptr) return;
@@ -165,7 +165,7 @@ void EquationsPageController::showAnalyticView(const AnalyticViewResult* result,
     ui_.Edit2->setText(FloatToStr(result->vmax));
     ui_.Edit3->setText(FloatToStr(result->vmin));
     constexpr double kMillisecondsPerDay = 86400000.0;
-    ui_.StatusBar2[1]->setText(QStringLiteral("Calculation time = ") +
+    ui_.StatusBar2[1]->setText(tr("Calculation time = ") +
                                DurationToStr(static_cast<double>(clock.elapsed()) / kMillisecondsPerDay));
 }
 

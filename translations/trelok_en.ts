@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Wykresl wybrane funkcje</source>
-        <translation>Plot the chosen functions</translation>
+        <translation>Plot chosen functions</translation>
     </message>
     <message>
         <source>rzędy funkcji Bessela</source>
@@ -125,19 +125,19 @@
     </message>
     <message>
         <source>część Re</source>
-        <translation>real part</translation>
+        <translation>Re part</translation>
     </message>
     <message>
         <source>część Im</source>
-        <translation>imaginary part</translation>
+        <translation>Im part</translation>
     </message>
     <message>
         <source>początek przedzialu = </source>
-        <translation>start of the interval = </translation>
+        <translation>start of interval = </translation>
     </message>
     <message>
         <source>koniec przedzialu = </source>
-        <translation>end of the interval = </translation>
+        <translation>end of interval = </translation>
     </message>
     <message>
         <source>Próg |z|: do niego szereg potęgowy, powyżej rozwinięcie asymptotyczne (tylko gdy „dokładne obliczenia” nie są zaznaczone)</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>rząd badanej funkcji =</source>
-        <translation>order of the function =</translation>
+        <translation>order of function =</translation>
     </message>
     <message>
         <source>Przerwij</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>err = dokladnosc dla rozw. rown. nieliniowego linii sil pola elektr. =</source>
-        <translation>err = accuracy of the solution of the nonlinear equation of the E field lines =</translation>
+        <translation>err = accuracy of solving the nonlinear field-line equation =</translation>
     </message>
     <message>
         <source>czas rozpoczecia/obliczeń</source>
@@ -269,7 +269,7 @@
     </message>
     <message>
         <source>Pokaz bmp pola dla falowodu</source>
-        <translation>Show the field bitmap of the waveguide</translation>
+        <translation>Show the field bitmap</translation>
     </message>
     <message>
         <source>wybierz tlo</source>
@@ -317,11 +317,11 @@
     </message>
     <message>
         <source>tylko dla rozwiazania rown. falowego</source>
-        <translation>only for the solution of the wave equation</translation>
+        <translation>only for the wave equation</translation>
     </message>
     <message>
         <source>rozsuń wykresy o  2 %</source>
-        <translation>spread the curves by  2 %</translation>
+        <translation>spread curves by  2 %</translation>
     </message>
     <message>
         <source>Rozwiazanie analityczne rown.</source>
@@ -357,11 +357,11 @@
     </message>
     <message>
         <source>realizowanym metoda:</source>
-        <translation>computed by the method:</translation>
+        <translation>by the method:</translation>
     </message>
     <message>
         <source>Liczba punktow 1-go wykresu =</source>
-        <translation>Number of points of the 1st curve =</translation>
+        <translation>Points of the 1st curve =</translation>
     </message>
     <message>
         <source>Liczba punktow wykresu</source>

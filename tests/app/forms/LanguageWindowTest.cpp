@@ -297,12 +297,6 @@ TEST_P(LanguageWindowTest, SwitchingInTheWindowChangesTheTextsAtOnce)
     EXPECT_EQ(RememberedLanguage(QSettings()), other);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LanguageWindowTest,
-                         ::testing::Values(WindowLanguage::Polish, WindowLanguage::English),
-                         [](const ::testing::TestParamInfo<WindowLanguage>& info) {
-                             return std::string(Name(info.param));
-                         });
-
 // The captions of every page fit their controls in either language: labels, check boxes, radio
 // buttons and group titles are read whole (push buttons show a clipped caption whole as a hint).
 TEST_P(LanguageWindowTest, CaptionsFitTheirControls)
@@ -333,41 +327,3 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageWindowTest,
                          [](const ::testing::TestParamInfo<WindowLanguage>& info) {
                              return std::string(Name(info.param));
                          });
-
-// The captions of every page fit their controls in either language: labels, check boxes, radio
-// buttons and group titles are read whole (push buttons show a clipped caption whole as a hint).
-TEST_P(LanguageWindowTest, CaptionsFitTheirControls)
-{
-    for (const char* sheet : {"TabSheet2", "TabSheet4", "TabSheet1", "TabSheet3"}) {
-        showPage(sheet);
-        for (QWidget* widget : control<QWidget>(sheet)->findChildren<QWidget*>()) {
-            const std::string name = widget->objectName().toStdString();
-            if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-                EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()) + 12, group->width())
-                    << name;
-            } else if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget) ||
-                       qobject_cast<QRadioButton*>(widget)) {
-                if (!widget->objectName().startsWith("qt_") && !name.empty()) {
-                    EXPECT_LE(widget->sizeHint().width(), widget->width()) << name;
-                }
-            } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-                const bool fits =
-                    button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8;
-                EXPECT_TRUE(fits || button->toolTip() == button->text()) << name;
-            }
-        }
-    }
-}
-
-TEST_P(LanguageWindowTest, ZZGrab)
-{
-    window->resize(1276, 859);
-    QCoreApplication::processEvents();
-    window->grab().save(QStringLiteral("/tmp/en/grab_%1.png").arg(Name(GetParam())));
-    showPage("TabSheet2");
-    window->grab().save(QStringLiteral("/tmp/en/grab2_%1.png").arg(Name(GetParam())));
-    showPage("TabSheet4");
-    window->grab().save(QStringLiteral("/tmp/en/grab4_%1.png").arg(Name(GetParam())));
-    showPage("TabSheet1");
-    window->grab().save(QStringLiteral("/tmp/en/grab1_%1.png").arg(Name(GetParam())));
-}

@@ -127,14 +127,12 @@ void EquationsPageController::Button4Click()
         ui_.StatusBar2[0]->setText(tr("Start Time = ") + TimeToStr(Time()));
         ui_.StatusBar2[1]->setText(tr("Calculations have been being performed currently ......"));
         BeginAnalyticView(*ui_.Chart2);
-        ui_.TrackBar1->setToolTip(tr("obszar warunku poczatkowego dla funkcji = ") +
-                                  FloatToStr(TrackBarFraction(*ui_.TrackBar1)));
+        hintFunctionRegion();
         // The wave run shows its velocity region before it computes anything; the conduction run
         // hides it once its subinterval width is known.
         if (input.equation == 1) {
             ui_.TrackBar2->show();
-            ui_.TrackBar2->setToolTip(tr("obszar warunku poczatkowego dla pochodnej funkcji = ") +
-                                      FloatToStr(TrackBarFraction(*ui_.TrackBar2)));
+            hintVelocityRegion();
         }
         run().start<AnalyticViewResult>(
             [input, state = state_](const RunContext& context) {
@@ -144,6 +142,25 @@ void EquationsPageController::Button4Click()
                 showAnalyticView(result, ending, clock);
             });
     });
+}
+
+void EquationsPageController::hintFunctionRegion()
+{
+    ui_.TrackBar1->setToolTip(tr("obszar warunku poczatkowego dla funkcji = ") +
+                              FloatToStr(TrackBarFraction(*ui_.TrackBar1)));
+}
+
+void EquationsPageController::hintVelocityRegion()
+{
+    ui_.TrackBar2->setToolTip(tr("obszar warunku poczatkowego dla pochodnej funkcji = ") +
+                              FloatToStr(TrackBarFraction(*ui_.TrackBar2)));
+}
+
+// The region hints are set by the runs; those already shown follow the language at once.
+void EquationsPageController::retranslate()
+{
+    if (!ui_.TrackBar1->toolTip().isEmpty()) hintFunctionRegion();
+    if (!ui_.TrackBar2->toolTip().isEmpty()) hintVelocityRegion();
 }
 
 void EquationsPageController::showAnalyticView(const AnalyticViewResult* result, const RunEnding& ending,

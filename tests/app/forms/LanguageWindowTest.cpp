@@ -285,6 +285,10 @@ TEST_P(LanguageWindowTest, SwitchingInTheWindowChangesTheTextsAtOnce)
     (other == WindowLanguage::English ? english : polish)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(CurrentWindowLanguage(), other);
+    // The hints that the start-up run wrote follow at once.
+    EXPECT_EQ(control<QSlider>("TrackBar1")->toolTip(),
+              other == WindowLanguage::English ? "region of the initial condition of the function = 0,25"
+                                               : "obszar warunku poczatkowego dla funkcji = 0,25");
     EXPECT_EQ(english->isChecked(), other == WindowLanguage::English);
     // The equations page's chart gets its title from its next run.
     clickAndWait(control<QPushButton>("Button4"));

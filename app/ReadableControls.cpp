@@ -26,6 +26,24 @@ void ShowWholeText(QComboBox* box)
     box->setToolTip(box->fontMetrics().horizontalAdvance(text) > TextRoom(*box) ? text : QString());
 }
 
+// Marks a button whose tooltip is its whole caption, so that the tooltip follows the caption
+// into another language.
+const char* const kWholeCaptionHint = "wholeCaptionHint";
+
+void ShowWholeCaption(QPushButton* button)
+{
+    const bool clipped = button->fontMetrics().horizontalAdvance(button->text()) > button->width() - 8;
+    button->setToolTip(clipped ? button->text() : QString());
+}
+
+void WidenList(QComboBox* box)
+{
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(widest + 24);
+}
+
 }  // namespace
 
 void MakeControlsReadable(QWidget& window)
@@ -44,17 +62,22 @@ void MakeControlsReadable(QWidget& window)
     }
 
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
-        int widest = 0;
-        for (int i = 0; i < box->count(); ++i)
-            widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-        box->view()->setMinimumWidth(widest + 24);
+        WidenList(box);
         if (!box->toolTip().isEmpty()) continue;
         ShowWholeText(box);
         QObject::connect(box, &QComboBox::currentTextChanged, box, [box] { ShowWholeText(box); });
     }
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         if (!button->toolTip().isEmpty()) continue;
-        if (button->fontMetrics().horizontalAdvance(button->text()) > button->width() - 8)
-            button->setToolTip(button->text());
+        button->setProperty(kWholeCaptionHint, true);
+        ShowWholeCaption(button);
     }
+}
+
+void RefreshReadableTexts(QWidget& window)
+{
+    // A combo box's tooltip follows its current text by itself.
+    for (QComboBox* box : window.findChildren<QComboBox*>()) WidenList(box);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->property(kWholeCaptionHint).toBool()) ShowWholeCaption(button);
 }

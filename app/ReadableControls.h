@@ -7,3 +7,7 @@ class QWidget;
 // Applies both to every combo box and button below `window`. Tooltips set in the stored layout
 // stay.
 void MakeControlsReadable(QWidget& window);
+
+// After the texts changed language: the tooltips that show whole captions and the widths of the
+// combo boxes' lists follow the new texts.
+void RefreshReadableTexts(QWidget& window);

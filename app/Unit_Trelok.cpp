@@ -11,9 +11,15 @@
 #include "widgets/picture/PictureMenu.h"
 #include "widgets/services/ControlEvents.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
+#include <QEvent>
+#include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
+#include <QTabBar>
+#include <QToolButton>
 
 TForm1* Form1 = nullptr;
 
@@ -37,6 +43,7 @@ TForm1::TForm1(QWidget* Owner)
     connectFieldMapPage();
     connectEquationsPage();
     MakeControlsReadable(*this);
+    addLanguageMenu();
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -82,6 +89,53 @@ bool TForm1::runActive() const
 void TForm1::CancelRun()
 {
     if (trelok::PageController* page = activePage()) page->run().cancel();
+}
+
+void TForm1::addLanguageMenu()
+{
+    auto* button = new QToolButton(ui->PageControl1);
+    button->setObjectName(QStringLiteral("LanguageButton"));
+    // In both languages, so that a reader of either finds it; the languages by their own names.
+    button->setText(QStringLiteral("Język / Language"));
+    button->setToolTip(QStringLiteral("Język okna / Window language"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    // No taller than the tabs, so that the pages keep their place.
+    button->setMaximumHeight(ui->PageControl1->tabBar()->sizeHint().height());
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("LanguageMenu"));
+    languages_ = new QActionGroup(menu);
+    for (const auto& [language, name] :
+         {std::pair{WindowLanguage::Polish, "Polski"}, std::pair{WindowLanguage::English, "English"}}) {
+        QAction* action = menu->addAction(QString::fromUtf8(name));
+        action->setObjectName(QStringLiteral("actionLanguage_") + LanguageCode(language));
+        action->setCheckable(true);
+        action->setChecked(language == CurrentWindowLanguage());
+        action->setActionGroup(languages_);
+        connect(action, &QAction::triggered, this, [this, language = language] { chooseLanguage(language); });
+    }
+    button->setMenu(menu);
+    ui->PageControl1->setCornerWidget(button, Qt::TopRightCorner);
+}
+
+void TForm1::chooseLanguage(WindowLanguage language)
+{
+    QSettings settings;
+    RememberLanguage(settings, language);
+    if (language != CurrentWindowLanguage()) InstallWindowLanguage(*QCoreApplication::instance(), language);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        for (auto& [page, controller] : pages_) controller->retranslate();
+        RefreshReadableTexts(*this);
+        if (languages_ != nullptr)
+            for (QAction* action : languages_->actions())
+                action->setChecked(action->objectName().endsWith(LanguageCode(CurrentWindowLanguage())));
+    }
+    QWidget::changeEvent(event);
 }
 
 void TForm1::connectBesselPage()

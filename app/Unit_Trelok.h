@@ -2,6 +2,7 @@
 // The main window: the host of the four pages. It builds the window from its stored layout,
 // owns one controller per page, and keeps the handler names of the pages as slots that forward
 // to the page's controller.
+#include "app/WindowLanguage.h"
 #include "widgets/services/Dialogs.h"
 #include "widgets/services/PageHost.h"
 
@@ -23,6 +24,7 @@ class EquationsPageController;
 class PageController;
 }  // namespace trelok
 
+class QActionGroup;
 class StretchingArea;
 class TForm2;
 
@@ -64,12 +66,21 @@ public slots:
     void TrackBar3Change();
     // Stops the running computation of the active page; what it computed so far stays.
     void CancelRun();
+    // Switches the window, and Qt's own dialogs, to `language` at once and remembers the choice
+    // for the next start.
+    void chooseLanguage(WindowLanguage language);
 
 signals:
     // A computation of a page ended (completed, cancelled or stopped by a fault).
     void runFinished();
 
+protected:
+    // A change of language: the stored layout's texts and those the pages set in code follow.
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The language menu: a small button in the free corner of the page control's tab row.
+    void addLanguageMenu();
     void connectBesselPage();
     void connectFieldLinesPage();
     void connectFieldMapPage();
@@ -79,6 +90,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     StretchingArea* area_ = nullptr;
+    QActionGroup* languages_ = nullptr;
     std::unique_ptr<trelok::SavePictureDialog> savePictureDialog_;
     std::unique_ptr<trelok::MessageReporter> messages_;
     std::unique_ptr<trelok::BesselPageController> besselPage_;

@@ -1,18 +1,45 @@
-// Program entry: the application object, the main window, the hidden viewer window, the loop.
+// Program entry: the application object, the window's language, the main window, the hidden
+// viewer window, the loop.
 #include "app/Unit_Trelok.h"
 #include "app/Unit_bitmapa.h"
 #include "app/WindowLanguage.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+// The language given by "--lang pl|en", remembered for the next start; anything else is said
+// on standard error and leaves the choice as it would be without the option.
+std::optional<WindowLanguage> CommandLineLanguage(const QStringList& arguments, QSettings& settings)
+{
+    const std::optional<QString> code = LanguageOption(arguments);
+    if (!code) return std::nullopt;
+    const std::optional<WindowLanguage> language = LanguageFromCode(*code);
+    if (language)
+        RememberLanguage(settings, *language);
+    else
+        std::fprintf(stderr, "trelok: --lang expects pl or en, got '%s'\n", qPrintable(*code));
+    return language;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Trelok"));
-    InstallWindowLanguage(application);
+    QCoreApplication::setOrganizationName(QStringLiteral("Trelok"));
+    QCoreApplication::setApplicationName(QStringLiteral("Trelok"));
+    {
+        QSettings settings;
+        const std::optional<WindowLanguage> chosen = CommandLineLanguage(application.arguments(), settings);
+        InstallWindowLanguage(application, StartLanguage(chosen, settings));
+    }
     try {
         TForm1 mainWindow;
         Form1 = &mainWindow;

@@ -2,6 +2,7 @@
 
 #include "core/Complex.h"
 #include "core/FloatingPointFault.h"
+#include "core/TranslatableText.h"
 #include "core/bessel/Bessel.h"
 #include "runs/BlockRun.h"
 
@@ -192,10 +193,10 @@ std::vector<std::string> ZeroBracketLines(const ZeroBracket& zero, const ZeroNum
             lines.push_back("zero = " + format(zero.refined->x));
             break;
         case ZeroOutcome::OutOfRange:
-            lines.push_back("poza zakresem metody");
+            lines.push_back(QT_TRANSLATE_NOOP("ZeroScan", "poza zakresem metody"));
             break;
         default:
-            lines.push_back("brak zera (skok)");
+            lines.push_back(QT_TRANSLATE_NOOP("ZeroScan", "brak zera (skok)"));
             break;
         }
     }

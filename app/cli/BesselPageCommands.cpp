@@ -18,11 +18,13 @@
 
 namespace trelok::cli {
 
-const char* const kBesselUsage =
+const char* const kBesselUsage = QT_TRANSLATE_NOOP(
+    "trelok-cli",
     "usage: trelok-cli bessel [--family 0..5] [--orders 0,1,...] [--part re|im] [--from A] [--to B] "
-    "[--method accurate|series] [--threshold T] [--wmf FILE]";
-const char* const kZerosUsage = "usage: trelok-cli zeros [--derivative] [--order NU|RE,0] [--from A] [--to "
-                                "B] [--steps N] [--method accurate|series] [--threshold T] [--refine]";
+    "[--method accurate|series] [--threshold T] [--wmf FILE]");
+const char* const kZerosUsage = QT_TRANSLATE_NOOP(
+    "trelok-cli", "usage: trelok-cli zeros [--derivative] [--order NU|RE,0] [--from A] [--to "
+                  "B] [--steps N] [--method accurate|series] [--threshold T] [--refine]");
 
 namespace {
 

@@ -12,6 +12,9 @@
 
 #include "app/cli/ExitStatus.h"
 #include "core/Complex.h"
+// The usage texts are marked for translation under the context "trelok-cli" (the tool prints
+// them through the translation, and speaks English: it installs none).
+#include "core/TranslatableText.h"
 #include "core/bessel/BesselAccurate.h"
 #include "runs/PageRun.h"
 

@@ -16,14 +16,16 @@
 
 namespace trelok::cli {
 
-const char* const kAnalyticUsage =
+const char* const kAnalyticUsage = QT_TRANSLATE_NOOP(
+    "trelok-cli",
     "usage: trelok-cli analytic [--equation heat|wave] [--against time|position] [--rule 0..5] "
     "[--subintervals Ns] [--points Np] [--region 0..1000] [--velocity-region 0..1000] "
     "[--initial unit|trapezoid|cosine] [--velocity unit|trapezoid|cosine] [--slope S] [--a A] [--spread] "
-    "[--wmf FILE]";
-const char* const kFiniteDifferenceUsage =
+    "[--wmf FILE]");
+const char* const kFiniteDifferenceUsage = QT_TRANSLATE_NOOP(
+    "trelok-cli",
     "usage: trelok-cli fd [--nt Nt] [--nx Nx] [--a A] [--region 0..1000] [--velocity-region 0..1000] "
-    "[--initial unit|trapezoid|cosine] [--velocity unit|trapezoid|cosine] [--slope S] [--wmf FILE]";
+    "[--initial unit|trapezoid|cosine] [--velocity unit|trapezoid|cosine] [--slope S] [--wmf FILE]");
 
 namespace {
 

@@ -18,11 +18,12 @@
 
 namespace trelok::cli {
 
-const char* const kEvalUsage =
+const char* const kEvalUsage = QT_TRANSLATE_NOOP(
+    "trelok-cli",
     "usage: trelok-cli eval I|K|dI|J|Y|H1|H2|dJ|dY|dK|dH1|dH2|Gamma [--order RE,IM] --arg RE,IM | --batch "
     "[--w RE,IM] [--threshold T] "
     "[--method accurate|series] (--batch: points from standard input, a line NU_RE NU_IM Z_RE Z_IM, for "
-    "Gamma Z_RE Z_IM)";
+    "Gamma Z_RE Z_IM)");
 
 namespace {
 

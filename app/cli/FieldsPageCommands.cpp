@@ -18,12 +18,14 @@
 
 namespace trelok::cli {
 
-const char* const kFieldLinesUsage = "usage: trelok-cli fieldlines [--set lines|polygon|spiral] [--type "
-                                     "segments|dots] [--n N] [--m M] [--err E] "
-                                     "(--out FILE | --points)";
-const char* const kFieldMapUsage = "usage: trelok-cli fieldmap [--kind 0|1|2] [--background 0|1] [--red "
-                                   "0..255] [--green 0..255] [--blue 0..255] "
-                                   "[--method accurate|series] [--threshold T] --out FILE";
+const char* const kFieldLinesUsage =
+    QT_TRANSLATE_NOOP("trelok-cli", "usage: trelok-cli fieldlines [--set lines|polygon|spiral] [--type "
+                                    "segments|dots] [--n N] [--m M] [--err E] "
+                                    "(--out FILE | --points)");
+const char* const kFieldMapUsage =
+    QT_TRANSLATE_NOOP("trelok-cli", "usage: trelok-cli fieldmap [--kind 0|1|2] [--background 0|1] [--red "
+                                    "0..255] [--green 0..255] [--blue 0..255] "
+                                    "[--method accurate|series] [--threshold T] --out FILE");
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "app/cli/LongRun.h"
 #include "app/cli/StandardOutput.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 using trelok::cli::UsageError;
@@ -38,14 +40,21 @@ const Command kCommands[] = {
     {"fieldmap", &trelok::cli::RunFieldMap, trelok::cli::kFieldMapUsage},
 };
 
-constexpr const char* kGeneralUsage =
-    "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, "
-    "fieldlines, fieldmap); trelok-cli --help";
+constexpr const char* kGeneralUsage = QT_TRANSLATE_NOOP(
+    "trelok-cli", "usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, "
+                  "fieldlines, fieldmap); trelok-cli --help");
+
+// A usage text through the translation (the tool installs none, so it stays English).
+std::string Translated(const std::string& usage)
+{
+    return QCoreApplication::translate("trelok-cli", usage.c_str()).toStdString();
+}
 
 void PrintHelp(std::FILE* stream)
 {
-    std::fprintf(stream, "%s\n", kGeneralUsage);
-    for (const Command& command : kCommands) std::fprintf(stream, "  %s\n", command.usage);
+    std::fprintf(stream, "%s\n", Translated(kGeneralUsage).c_str());
+    for (const Command& command : kCommands)
+        std::fprintf(stream, "  %s\n", Translated(command.usage).c_str());
 }
 
 int Dispatch(const std::vector<std::string>& words)
@@ -75,7 +84,7 @@ int main(int argc, char** argv)
     try {
         status = Dispatch({argv + 1, argv + argc});
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "trelok-cli: %s\n%s\n", error.what(), error.usage().c_str());
+        std::fprintf(stderr, "trelok-cli: %s\n%s\n", error.what(), Translated(error.usage()).c_str());
         status = trelok::cli::kUsageExitStatus;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "trelok-cli: Out of memory\n");

@@ -1,6 +1,10 @@
 #include "bessel_page/window/BesselChart.h"
 
+#include <QCoreApplication>
+
 namespace trelok {
+
+QString BesselChartTitle() { return QCoreApplication::translate("BesselChart", "Bessels functions"); }
 
 void SetUpBesselChart(ChartView& chart)
 {
@@ -12,7 +16,7 @@ void SetUpBesselChart(ChartView& chart)
                               QColor(128, 128, 128),
                               QColor(255, 0, 255),
                               QColor(0, 128, 128)};
-    chart.setTitleText(QStringLiteral("Bessels functions"));
+    chart.setTitleText(BesselChartTitle());
     for (int i = 0; i < 8; ++i) {
         SeriesLook look;
         look.title = QStringLiteral("Bessel_%1").arg(i);

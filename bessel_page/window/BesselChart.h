@@ -4,6 +4,9 @@
 
 namespace trelok {
 
+// The chart's title, "Bessels functions", in the window's language.
+QString BesselChartTitle();
+
 // Title "Bessels functions", eight fast lines "Bessel_0" to "Bessel_7" of width 2, the last
 // four hidden from the legend.
 void SetUpBesselChart(ChartView& chart);

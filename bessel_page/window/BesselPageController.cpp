@@ -8,6 +8,7 @@
 #include "widgets/chart/ChartView.h"
 #include "widgets/text/NumberText.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <cmath>
@@ -57,8 +58,9 @@ public:
     {
         context_.post([memo = &memo_, zero] {
             const auto format = [](long double value) { return FloatToStr(value).toStdString(); };
+            // The scan's fixed lines in the window's language; lines of numbers stay as they are.
             for (const std::string& line : ZeroBracketLines(zero, format))
-                memo->appendPlainText(QString::fromStdString(line));
+                memo->appendPlainText(QCoreApplication::translate("ZeroScan", line.c_str()));
         });
     }
     void Progress(double x) override { context_.setProgress(x); }
@@ -112,6 +114,17 @@ void BesselPageController::labelOrderBoxes()
         label->setFont(font);
         label->setGeometry(box->geometry().right() + 1, box->y(), 7, box->height());
         label->setToolTip(box->toolTip());
+    }
+}
+
+void BesselPageController::retranslate()
+{
+    ui_.Chart1->setTitleText(BesselChartTitle());
+    ui_.Chart1->replotNow();
+    for (std::size_t n = 0; n < ui_.orderBoxes.size(); ++n) {
+        QCheckBox* box = ui_.orderBoxes[n];
+        if (auto* label = box->parentWidget()->findChild<QLabel*>(QStringLiteral("OrderLabel%1").arg(n)))
+            label->setToolTip(box->toolTip());
     }
 }
 
@@ -202,7 +215,7 @@ void BesselPageController::Button1Click()
             [chart, progress](const PageRunResult*, const RunEnding& ending) {
                 chart->replotNow();
                 // The progress field says that the scan was stopped, not how far it got.
-                if (ending.end == RunEnd::Cancelled) progress->setText(QStringLiteral("przerwano"));
+                if (ending.end == RunEnd::Cancelled) progress->setText(tr("przerwano"));
             },
             showProgress, input.start);
     });

@@ -58,6 +58,8 @@ public:
     // Scans for the zeros of J or J'.
     void Button1Click();
 
+    void retranslate() override;
+
 private:
     void localizeNumberFields();
     void labelOrderBoxes();

@@ -2,6 +2,8 @@
 
 #include "widgets/text/NumberText.h"
 
+#include <QCoreApplication>
+
 namespace trelok {
 
 namespace {
@@ -57,15 +59,15 @@ void BeginAnalyticView(ChartView& chart)
 {
     chart.setLeftAxisAutomatic(true);
     ClearEquationsChart(chart);
-    chart.setFootText(QStringLiteral("time t [s]"));
+    chart.setFootText(QCoreApplication::translate("EquationsChart", "time t [s]"));
 }
 
 void ShowAnalyticView(ChartView& chart, const AnalyticViewResult& result, const CurveChecks& kept)
 {
     if (result.titleSet && result.equation != AnalyticEquation::None)
         chart.setTitleText(result.equation == AnalyticEquation::Conduction
-                               ? QStringLiteral("Diffusion equation")
-                               : QStringLiteral("Wave equation"));
+                               ? QCoreApplication::translate("EquationsChart", "Diffusion equation")
+                               : QCoreApplication::translate("EquationsChart", "Wave equation"));
     for (int m = 0; m < kEquationsCurveCount; ++m) {
         const AnalyticCurve& curve = result.curves[static_cast<std::size_t>(m)];
         if (curve.x.empty()) continue;
@@ -73,7 +75,8 @@ void ShowAnalyticView(ChartView& chart, const AnalyticViewResult& result, const 
         series.addPoints(curve.x, curve.y);
         series.setTitle(Titled(result.againstTime ? "x = " : "t = ", curve.label));
         series.setShowInLegend(true);
-        if (!result.againstTime) chart.setFootText(QStringLiteral("coordinate x [m]"));
+        if (!result.againstTime)
+            chart.setFootText(QCoreApplication::translate("EquationsChart", "coordinate x [m]"));
     }
     if (result.outcome != PageRunOutcome::Completed) return;
 

@@ -124,17 +124,15 @@ void EquationsPageController::Button4Click()
         const AnalyticViewInput input = analyticInput();
         QElapsedTimer clock;
         clock.start();
-        ui_.StatusBar2[0]->setText(QStringLiteral("Start Time = ") + TimeToStr(Time()));
-        ui_.StatusBar2[1]->setText(QStringLiteral("Calculations have been being performed currently ......"));
+        ui_.StatusBar2[0]->setText(tr("Start Time = ") + TimeToStr(Time()));
+        ui_.StatusBar2[1]->setText(tr("Calculations have been being performed currently ......"));
         BeginAnalyticView(*ui_.Chart2);
-        ui_.TrackBar1->setToolTip(QStringLiteral("obszar warunku poczatkowego dla funkcji = ") +
-                                  FloatToStr(TrackBarFraction(*ui_.TrackBar1)));
+        hintFunctionRegion();
         // The wave run shows its velocity region before it computes anything; the conduction run
         // hides it once its subinterval width is known.
         if (input.equation == 1) {
             ui_.TrackBar2->show();
-            ui_.TrackBar2->setToolTip(QStringLiteral("obszar warunku poczatkowego dla pochodnej funkcji = ") +
-                                      FloatToStr(TrackBarFraction(*ui_.TrackBar2)));
+            hintVelocityRegion();
         }
         run().start<AnalyticViewResult>(
             [input, state = state_](const RunContext& context) {
@@ -146,6 +144,25 @@ void EquationsPageController::Button4Click()
     });
 }
 
+void EquationsPageController::hintFunctionRegion()
+{
+    ui_.TrackBar1->setToolTip(tr("obszar warunku poczatkowego dla funkcji = ") +
+                              FloatToStr(TrackBarFraction(*ui_.TrackBar1)));
+}
+
+void EquationsPageController::hintVelocityRegion()
+{
+    ui_.TrackBar2->setToolTip(tr("obszar warunku poczatkowego dla pochodnej funkcji = ") +
+                              FloatToStr(TrackBarFraction(*ui_.TrackBar2)));
+}
+
+// The region hints are set by the runs; those already shown follow the language at once.
+void EquationsPageController::retranslate()
+{
+    if (!ui_.TrackBar1->toolTip().isEmpty()) hintFunctionRegion();
+    if (!ui_.TrackBar2->toolTip().isEmpty()) hintVelocityRegion();
+}
+
 void EquationsPageController::showAnalyticView(const AnalyticViewResult* result, const RunEnding& ending,
                                                const QElapsedTimer& clock)
 {
@@ -155,7 +172,7 @@ void EquationsPageController::showAnalyticView(const AnalyticViewResult* result,
     }
     // A run cancelled for a newer one leaves the chart to it.
     if (ending.end == RunEnd::Cancelled) {
-        if (cancelledByUser(ending)) ui_.StatusBar2[1]->setText(QStringLiteral("Calculations cancelled"));
+        if (cancelledByUser(ending)) ui_.StatusBar2[1]->setText(tr("Calculations cancelled"));
         return;
     }
     if (result == nullptr) return;
@@ -165,7 +182,7 @@ void EquationsPageController::showAnalyticView(const AnalyticViewResult* result,
     ui_.Edit2->setText(FloatToStr(result->vmax));
     ui_.Edit3->setText(FloatToStr(result->vmin));
     constexpr double kMillisecondsPerDay = 86400000.0;
-    ui_.StatusBar2[1]->setText(QStringLiteral("Calculation time = ") +
+    ui_.StatusBar2[1]->setText(tr("Calculation time = ") +
                                DurationToStr(static_cast<double>(clock.elapsed()) / kMillisecondsPerDay));
 }
 

@@ -79,7 +79,12 @@ public:
 
     const EquationsPageState& state() const { return state_; }
 
+    void retranslate() override;
+
 private:
+    // The hints of the two region track bars: their text and the region's share.
+    void hintFunctionRegion();
+    void hintVelocityRegion();
     // Starts `handler` again once the run on has ended, if one is on; true when it did so.
     bool restartIfRunning(void (EquationsPageController::*handler)());
     template <class Input> void readInitialConditions(Input& input) const;

@@ -17,7 +17,8 @@ namespace {
 
 // The widths of the status bar's panels in pixels and the text the first starts with.
 constexpr std::array<int, 3> kPanelWidths = {200, 300, 50};
-const char* const kFirstPanelText = "czas przygotowania grafiki = ?";
+const char* const kFirstPanelText =
+    QT_TRANSLATE_NOOP("trelok::FieldMapPageController", "czas przygotowania grafiki = ?");
 
 // What a run hands back: how it ended, the largest intensity it met and the finished picture.
 struct FieldMapRun {
@@ -57,9 +58,15 @@ FieldMapPageController::FieldMapPageController(const FieldMapPageWidgets& widget
         ui_.StatusBar1->addWidget(panel);
         panels_[static_cast<std::size_t>(i)] = panel;
     }
-    panels_[0]->setText(QString::fromUtf8(kFirstPanelText));
+    panels_[0]->setText(tr(kFirstPanelText));
     run().setInputs({ui_.B3, ui_.ComboBox3, ui_.redMax, ui_.greenMax, ui_.blueMax, ui_.CB9, ui_.Button3});
     run().setCancelButton(ui_.FieldMapCancel);
+}
+
+void FieldMapPageController::retranslate()
+{
+    // Until the first run the first panel shows its opening text and the second nothing.
+    if (panels_[1]->text().isEmpty()) panels_[0]->setText(tr(kFirstPanelText));
 }
 
 void FieldMapPageController::Button3Click()
@@ -70,8 +77,8 @@ void FieldMapPageController::Button3Click()
         clock.start();
         // A cancelled run gives the status bar back the texts it had.
         const QString before[] = {panels_[0]->text(), panels_[1]->text()};
-        panels_[0]->setText(QStringLiteral("Start Time = ") + TimeToStr(Time()));
-        panels_[1]->setText(QStringLiteral("Calculations have been being performed currently ......"));
+        panels_[0]->setText(tr("Start Time = ") + TimeToStr(Time()));
+        panels_[1]->setText(tr("Calculations have been being performed currently ......"));
 
         FieldMapInput input;
         input.kind = ui_.B3->currentIndex();
@@ -107,9 +114,9 @@ void FieldMapPageController::Button3Click()
                         SaveBmp24(done->picture, fileName);
                     });
                 showPicture_(done->picture);
-                panels_[1]->setText(saved ? QStringLiteral("Calculation and drawing = ") +
-                                                DurationToStr(ElapsedDays(clock))
-                                          : QStringLiteral("The picture could not be saved"));
+                panels_[1]->setText(saved
+                                        ? tr("Calculation and drawing = ") + DurationToStr(ElapsedDays(clock))
+                                        : tr("The picture could not be saved"));
             },
             FieldRunProgressDisplay(ui_.FieldMapProgress, progress));
     });

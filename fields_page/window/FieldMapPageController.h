@@ -48,6 +48,8 @@ public:
     // Computes the chosen map and shows it.
     void Button3Click();
 
+    void retranslate() override;
+
 private:
     static constexpr int kPanelCount = 3;
 

@@ -37,9 +37,9 @@ public:
     QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
     QString type(const QFileInfo& info) const override
     {
-        if (info.isDir()) return QStringLiteral("Folder");
+        if (info.isDir()) return QCoreApplication::translate("SaveFileDialog", "Folder");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper();
+        return suffix.isEmpty() ? QCoreApplication::translate("SaveFileDialog", "File") : suffix.toUpper();
     }
 };
 

@@ -34,6 +34,7 @@ public:
 
 private:
     void showMenu(const QPoint& at);
+    void nameEntries();
 
     QWidget& widget_;
     Source picture_;

@@ -17,8 +17,9 @@ FileSavePictureDialog::FileSavePictureDialog(QWidget* parent)
 QString FileSavePictureDialog::proposedName() const
 {
     // "*.wmf" is a pattern, not a name: then the chart or picture gets a plain name.
-    const QString base = FileName.contains(QLatin1Char('*')) ? QStringLiteral("wykres")
-                                                             : QFileInfo(FileName).completeBaseName();
+    const QString base = FileName.contains(QLatin1Char('*'))
+                             ? QCoreApplication::translate("SavePictureDialog", "wykres")
+                             : QFileInfo(FileName).completeBaseName();
     return QDir(LastSaveFolder()).filePath(base + QLatin1Char('.') + Extension);
 }
 

@@ -20,6 +20,11 @@ public:
     }
 
     PageRunController& run() { return run_; }
+
+    // After a change of the window's language: the page sets again, in the new language, the
+    // texts it set in code that stay until a run replaces them. (The stored layout's texts are
+    // the host's; the texts that runs write follow at the next run.)
+    virtual void retranslate() { }
     const PageRunController& run() const { return run_; }
 
 protected:

@@ -11,7 +11,9 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    application.setApplicationDisplayName(QStringLiteral("Trelok"));
+    // The message boxes' title. No display name: the platform would add it to every window's
+    // caption, and the windows carry their stored captions.
+    application.setApplicationName(QStringLiteral("Trelok"));
     InstallWindowLanguage(application);
     try {
         TForm1 mainWindow;

@@ -1,13 +1,15 @@
 // The shell around the pages: Qt's own texts in the window's language, a window that fits the
-// screen it is on.
+// screen it is on, the windows' stored captions and places.
 #include "WindowTestSupport.h"
 
+#include "app/Unit_bitmapa.h"
 #include "app/WindowLanguage.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 TEST(WindowLanguage, QtsOwnButtonsSpeakPolish)
 {
@@ -70,4 +72,19 @@ TEST_F(MainWindowTest, ControlsReadAtAGlance)
         for (int x = 4; x < drawn.width() - 24; ++x) dark += QColor(drawn.pixel(x, y)).lightness() < 110;
     EXPECT_GT(dark, 30);
     family->setEnabled(true);
+}
+
+// The windows carry the captions of their stored layouts, and the viewer opens where its stored
+// layout places it.
+TEST_F(MainWindowTest, WindowsCarryTheirStoredCaptionsAndPlace)
+{
+    EXPECT_EQ(window->windowHandle()->title(), "Trelok elektromagnetyczne - obliczenia pomocnicze");
+    TForm2& viewer = window->viewer();
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    viewer.setPicture(picture);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(viewer.pos(), QPoint(477, 128));
+    EXPECT_EQ(viewer.size(), QSize(300, 200));
+    EXPECT_EQ(viewer.windowHandle()->title(), "Form2");
 }

@@ -37,6 +37,7 @@ TForm1::TForm1(QWidget* Owner)
     connectFieldMapPage();
     connectEquationsPage();
     MakeControlsReadable(*this);
+    TakeWheelOnlyWithFocus(*this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);

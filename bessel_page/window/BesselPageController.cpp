@@ -203,7 +203,7 @@ void BesselPageController::Button1Click()
             [chart, progress](const PageRunResult*, const RunEnding& ending) {
                 chart->replotNow();
                 // The progress field says that the scan was stopped, not how far it got.
-                if (ending.end == RunEnd::Cancelled) progress->setText(QStringLiteral("przerwano"));
+                if (ending.end == RunEnd::Cancelled) progress->setText(PageRunController::cancelledText());
             },
             showProgress, input.start);
     });

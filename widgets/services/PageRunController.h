@@ -103,6 +103,9 @@ public:
     // and long ones still give way to the newest inputs after at most `grace`.
     bool restartWhenEnded(std::function<void()> again, std::chrono::milliseconds grace = {});
 
+    // What a page's progress or time field shows after a run the user stopped.
+    static QString cancelledText() { return tr("przerwano"); }
+
     bool isRunning() const { return run_.isRunning(); }
     void cancel();
     // Cancels and waits for the worker; nothing of the run reaches the window any more.

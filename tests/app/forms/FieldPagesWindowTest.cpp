@@ -275,6 +275,7 @@ TEST_F(DipolePageTest, ToleranceThatIsNoNumberKeepsThePicture)
         << control<QLineEdit>("LE4")->text().toStdString();
 }
 
+// After a cancel the time field says so, as on the Bessel page, and the progress bar is empty.
 TEST_F(DipolePageTest, CancelledRunLeavesThePreviousPicture)
 {
     draw();
@@ -289,12 +290,16 @@ TEST_F(DipolePageTest, CancelledRunLeavesThePreviousPicture)
     EXPECT_FALSE(control<QGroupBox>("RadioGroup2")->isEnabled());
     EXPECT_FALSE(control<QCheckBox>("CheckBox10")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("FieldLinesCancel")->isEnabled());
+    auto* progress = control<QProgressBar>("FieldLinesProgress");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0 || finished.count() > 0; }, 20000));
+    ASSERT_EQ(finished.count(), 0) << "the run ended before it could be cancelled";
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(image1(), before);
-    EXPECT_TRUE(kTimeOfDay.match(control<QLineEdit>("LE4")->text()).hasMatch());
+    EXPECT_EQ(control<QLineEdit>("LE4")->text(), "przerwano");
+    EXPECT_EQ(progress->value(), 0);
     EXPECT_TRUE(control<QPushButton>("BitBtn2")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("FieldLinesCancel")->isEnabled());
     EXPECT_TRUE(reporter->messages.isEmpty());

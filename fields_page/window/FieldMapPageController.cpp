@@ -110,7 +110,7 @@ void FieldMapPageController::Button3Click()
                 showPicture_(done->picture);
                 panels_[1]->setText(saved ? QStringLiteral("Calculation and drawing = ") +
                                                 DurationToStr(ElapsedDays(clock))
-                                          : QStringLiteral("The picture could not be saved"));
+                                          : tr("Nie udało się zapisać obrazu"));
             },
             FieldRunProgressDisplay(ui_.FieldMapProgress, progress));
     });

@@ -456,14 +456,15 @@ TEST_F(FieldMapPageTest, SavingWritesA24BitBitmapWhateverTheName)
     ASSERT_EQ(reporter->messages.size(), 1);
     EXPECT_EQ(reporter->messages[0], "Cannot create file /nonexistent/map.bmp");
     EXPECT_EQ(shown().pixel(250, 250), kBlack) << "the dipole's map is shown all the same";
-    EXPECT_EQ(panel(1), "The picture could not be saved") << "a failed save is no finished run";
+    EXPECT_EQ(panel(1), QString::fromUtf8("Nie udało się zapisać obrazu"))
+        << "a failed save is no finished run";
 
     // A disk that fills while the file is written.
     dialog->nameToConfirm = "/dev/full";
     showMap(0);
     ASSERT_EQ(reporter->messages.size(), 2);
     EXPECT_EQ(reporter->messages[1], "Cannot create file /dev/full");
-    EXPECT_EQ(panel(1), "The picture could not be saved");
+    EXPECT_EQ(panel(1), QString::fromUtf8("Nie udało się zapisać obrazu"));
 }
 
 // The cylindrical map evaluates J₂ by the method and threshold that the Bessel page last chose.

@@ -93,7 +93,7 @@ void FieldLinesPageController::BitBtn2Click()
                 showPicture(done->picture);
                 ui_.LE4->setText(DurationToStr(ElapsedDays(clock)));
             },
-            FieldRunProgressDisplay(ui_.FieldLinesProgress, progress));
+            ProgressBarDisplay(ui_.FieldLinesProgress, progress));
     });
 }
 

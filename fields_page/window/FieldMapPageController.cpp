@@ -112,7 +112,7 @@ void FieldMapPageController::Button3Click()
                                                 DurationToStr(ElapsedDays(clock))
                                           : tr("Nie udało się zapisać obrazu"));
             },
-            FieldRunProgressDisplay(ui_.FieldMapProgress, progress));
+            ProgressBarDisplay(ui_.FieldMapProgress, progress));
     });
 }
 

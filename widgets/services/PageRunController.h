@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QProgressBar>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -131,6 +132,11 @@ private:
     std::atomic<double> progress_{0.0};
     std::function<void()> again_;
 };
+
+// Shows in `bar` (0 to 100) the share of a run's units done whenever the run controller's progress
+// timer ticks; the counters are written by the run on its own thread.
+PageRunController::ProgressDisplay ProgressBarDisplay(QProgressBar* bar,
+                                                      std::shared_ptr<const RunProgress> progress);
 
 template <class Result>
 void PageRunController::start(Work<Result> work, Done<Result> done, ProgressDisplay showProgress,

@@ -1,9 +1,15 @@
 #include "app/ReadableControls.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QWidget>
 
@@ -44,7 +50,44 @@ void WidenList(QComboBox* box)
     box->view()->setMinimumWidth(widest + 24);
 }
 
+// Passes a wheel event over a control without the focus on to the control's parents, as a control
+// that does not use the wheel does: the first scrolled area among them scrolls.
+class WheelOnlyWithFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool TakesValueFromWheel(const QWidget* control)
+{
+    return qobject_cast<const QAbstractSpinBox*>(control) != nullptr ||
+           qobject_cast<const QComboBox*>(control) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(control) != nullptr;
+}
+
 }  // namespace
+
+void TakeWheelOnlyWithFocus(QWidget& window)
+{
+    QSet<const QWidget*> scrolling;
+    for (const QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>())
+        scrolling << area->horizontalScrollBar() << area->verticalScrollBar();
+    auto* filter = new WheelOnlyWithFocus(&window);
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!TakesValueFromWheel(control) || scrolling.contains(control)) continue;
+        control->setFocusPolicy(Qt::StrongFocus);
+        control->installEventFilter(filter);
+    }
+}
 
 void MakeControlsReadable(QWidget& window)
 {

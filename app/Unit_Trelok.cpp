@@ -44,6 +44,7 @@ TForm1::TForm1(QWidget* Owner)
     connectEquationsPage();
     MakeControlsReadable(*this);
     addLanguageMenu();
+    TakeWheelOnlyWithFocus(*this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -294,6 +295,7 @@ void TForm1::connectEquationsPage()
     widgets.LabeledEdit1 = ui->LabeledEdit1;
     widgets.CB16 = ui->CB16;
     widgets.EquationsCancel = ui->EquationsCancel;
+    widgets.EquationsProgress = ui->EquationsProgress;
     equationsPage_ = std::make_unique<trelok::EquationsPageController>(widgets, *this);
     pages_.emplace_back(ui->TabSheet3, equationsPage_.get());
     connect(&equationsPage_->run(), &trelok::PageRunController::finished, this, &TForm1::runFinished);

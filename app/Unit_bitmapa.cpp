@@ -7,11 +7,19 @@
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+constexpr QPoint kStoredPosition(477, 128);
+
+}  // namespace
+
 TForm2::TForm2(QWidget* Owner)
     : QWidget(Owner, Qt::Window),
       ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
+    // The stored layout's place on the screen: the form compiler keeps only the size of a window.
+    move(kStoredPosition);
     new trelok::PictureMenu(*this, [this] { return picture_; });
 }
 

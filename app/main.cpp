@@ -32,7 +32,8 @@ std::optional<WindowLanguage> CommandLineLanguage(const QStringList& arguments, 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    application.setApplicationDisplayName(QStringLiteral("Trelok"));
+    // The message boxes' title is the application name. No display name: the platform would add
+    // it to every window's caption, and the windows carry their stored captions.
     QCoreApplication::setOrganizationName(QStringLiteral("Trelok"));
     QCoreApplication::setApplicationName(QStringLiteral("Trelok"));
     {

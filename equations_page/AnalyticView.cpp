@@ -187,15 +187,14 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
         chunking);
     // Only a cancel stops the walk short of its end without a fault.
     const bool faulted = evaluation.fault.sample != kNoFault;
-    if (!faulted && evaluation.evaluated < points.size()) {
-        result.outcome = PageRunOutcome::Cancelled;
-        return result;
-    }
+    const bool cancelled = !faulted && evaluation.evaluated < points.size();
 
     std::size_t next = 0;
     for (auto& curve : result.curves) {
-        const std::size_t kept =
+        std::size_t kept =
             std::min(curve.x.size(), evaluation.evaluated - std::min(evaluation.evaluated, next));
+        // A cancel keeps the curves finished before it, a fault the points before it.
+        if (cancelled && kept < curve.x.size()) kept = 0;
         curve.y.assign(values.begin() + static_cast<std::ptrdiff_t>(next),
                        values.begin() + static_cast<std::ptrdiff_t>(next + kept));
         next += curve.x.size();
@@ -208,6 +207,8 @@ AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const Equatio
     if (faulted) {
         result.outcome = PageRunOutcome::Fault;
         result.fault = evaluation.fault.message;
+    } else if (cancelled) {
+        result.outcome = PageRunOutcome::Cancelled;
     }
     return result;
 }

@@ -67,9 +67,10 @@ struct AnalyticViewResult {
     // hint) before the run ended. False only when the conduction run faulted on its
     // subinterval width, before the title.
     bool titleSet = false;
-    // The points computed; after a fault, those before the faulting point.
+    // The points computed; after a fault, those before the faulting point; after a cancel, the
+    // curves finished before it (the others have no points).
     std::array<AnalyticCurve, kEquationsCurveCount> curves;
-    // The running extremes of all points of the five curves, from 0 and −0.05.
+    // The running extremes of all points of the curves, from 0 and −0.05.
     double vmax = 0.0;
     double vmin = -0.05;
     // The slots of the active functions as the run leaves them.
@@ -80,9 +81,9 @@ struct AnalyticViewResult {
 // The curves of one run: the position or time steps dt = |0.1 − 0|/Np and dx = |0.1 − (−0.1)|/Np,
 // each walk advanced by repeated addition while it stays ≤ 0.1 (conduction against time from dt,
 // wave against time from 0, against position from −0.1). Each point is checked for
-// floating-point faults; the first stops the run with the points before it. `threads` evaluate
-// the points (up to 2 are used); the result does not depend on it. `progress`, when given,
-// counts the points evaluated.
+// floating-point faults; the first stops the run with the points before it. A cancel stops it with
+// the curves finished before it. `threads` evaluate the points (up to 2 are used); the result does
+// not depend on it. `progress`, when given, counts the points evaluated.
 AnalyticViewResult RunAnalyticView(const AnalyticViewInput& input, const EquationsPageState& state,
                                    const std::atomic<bool>& cancel, unsigned threads = 2,
                                    RunProgress* progress = nullptr);

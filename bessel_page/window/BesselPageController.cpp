@@ -81,7 +81,8 @@ BesselPageController::BesselPageController(const BesselPageWidgets& widgets, Pag
     localizeNumberFields();
     labelOrderBoxes();
     run().setInputs({ui_.CB3, ui_.BitBtn1, ui_.GroupBox1, ui_.RG1, ui_.LE2, ui_.LE3, ui_.ComboBox1,
-                     ui_.Button2, ui_.CB1, ui_.Button1, ui_.CB2, ui_.ComboBox2});
+                     ui_.AccurateBox, ui_.Button2, ui_.CB1, ui_.Button1, ui_.CB2, ui_.ComboBox2,
+                     ui_.RefineBox});
     run().setCancelButton(ui_.BesselCancel);
 }
 
@@ -215,7 +216,7 @@ void BesselPageController::Button1Click()
             [chart, progress](const PageRunResult*, const RunEnding& ending) {
                 chart->replotNow();
                 // The progress field says that the scan was stopped, not how far it got.
-                if (ending.end == RunEnd::Cancelled) progress->setText(tr("przerwano"));
+                if (ending.end == RunEnd::Cancelled) progress->setText(PageRunController::cancelledText());
             },
             showProgress, input.start);
     });

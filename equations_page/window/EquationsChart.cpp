@@ -78,9 +78,10 @@ void ShowAnalyticView(ChartView& chart, const AnalyticViewResult& result, const 
         if (!result.againstTime)
             chart.setFootText(QCoreApplication::translate("EquationsChart", "coordinate x [m]"));
     }
-    if (result.outcome != PageRunOutcome::Completed) return;
-
-    if (result.vmax >= result.vmin) {
+    // After a fault the points before it stay as they are; a cancelled run shows its finished
+    // curves as a complete run would, on the automatic axis.
+    if (result.outcome == PageRunOutcome::Fault) return;
+    if (result.outcome == PageRunOutcome::Completed && result.vmax >= result.vmin) {
         chart.setLeftAxisAutomatic(false);
         chart.setLeftAxisMaximum(
             static_cast<double>(static_cast<long double>(kAxisMarginFactor) * result.vmax));

@@ -41,7 +41,8 @@ void BeginAnalyticView(ChartView& chart);
 // points with its title "x = …" or "t = …" shown in the legend, the foot "coordinate x [m]" for
 // curves against position; for a completed run, the vertical axis fixed at 1.05 times the
 // running extremes and the curves whose check box is clear removed (after the extremes were
-// taken). After a fault the points computed stay and the axis stays automatic.
+// taken). After a fault the points computed stay and the axis stays automatic; after a cancel the
+// finished curves whose check box is set stay and the axis stays automatic.
 void ShowAnalyticView(ChartView& chart, const AnalyticViewResult& result, const CurveChecks& kept);
 
 // The finite-difference run's results: with `discrete`, the second level as diamonds on series

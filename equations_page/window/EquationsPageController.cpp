@@ -18,6 +18,9 @@ namespace {
 constexpr std::array<const char*, kEquationsCurveCount> kCurveBoxCaptions = {" t0/x0", " t1/x1", " t2/x2 ",
                                                                              " t3/x3 ", " t4/x4 "};
 
+// The threads of either run.
+constexpr unsigned kRunThreads = 2;
+
 // position/max of a track bar, in extended precision.
 long double TrackBarFraction(const QSlider& bar)
 {
@@ -134,13 +137,15 @@ void EquationsPageController::Button4Click()
             ui_.TrackBar2->show();
             hintVelocityRegion();
         }
+        auto progress = std::make_shared<RunProgress>();
         run().start<AnalyticViewResult>(
-            [input, state = state_](const RunContext& context) {
-                return RunAnalyticView(input, state, context.cancelled());
+            [input, state = state_, progress](const RunContext& context) {
+                return RunAnalyticView(input, state, context.cancelled(), kRunThreads, progress.get());
             },
             [this, clock](const AnalyticViewResult* result, const RunEnding& ending) {
                 showAnalyticView(result, ending, clock);
-            });
+            },
+            ProgressBarDisplay(ui_.EquationsProgress, progress));
     });
 }
 
@@ -170,10 +175,12 @@ void EquationsPageController::showAnalyticView(const AnalyticViewResult* result,
         takeSlots(result->ActiveInitialFunction, result->ActiveVelocityFunction);
         if (result->equation == AnalyticEquation::Conduction && result->titleSet) ui_.TrackBar2->hide();
     }
-    // A run cancelled for a newer one leaves the chart to it.
+    // A run cancelled for a newer one leaves the chart to it; one that the user cancelled shows
+    // the curves it finished.
+    if (ending.end == RunEnd::Cancelled && !cancelledByUser(ending)) return;
     if (ending.end == RunEnd::Cancelled) {
-        if (cancelledByUser(ending)) ui_.StatusBar2[1]->setText(tr("Calculations cancelled"));
-        return;
+        ui_.StatusBar2[1]->setText(tr("Calculations cancelled"));
+        ui_.EquationsProgress->setValue(0);
     }
     if (result == nullptr) return;
     ShowAnalyticView(*ui_.Chart2, *result, curveChecks());
@@ -212,11 +219,15 @@ void EquationsPageController::Rownanie_Falowe_z_PrzewodnictwemClick()
         ClearEquationsChart(*ui_.Chart2);
         if (solution->coefficientFault().empty())
             ui_.LabeledEdit1->setText(FloatToStr(solution->coefficients().K));
+        auto progress = std::make_shared<RunProgress>();
         run().start<FiniteDifferenceResult>(
-            [solution](const RunContext& context) { return solution->Solve(context.cancelled()); },
+            [solution, progress](const RunContext& context) {
+                return solution->Solve(context.cancelled(), kRunThreads, progress.get());
+            },
             [this](const FiniteDifferenceResult* result, const RunEnding& ending) {
                 showFiniteDifference(result, ending);
-            });
+            },
+            ProgressBarDisplay(ui_.EquationsProgress, progress));
     });
 }
 
@@ -224,6 +235,7 @@ void EquationsPageController::showFiniteDifference(const FiniteDifferenceResult*
                                                    const RunEnding& ending)
 {
     if (result != nullptr) takeSlots(result->ActiveInitialFunction, result->ActiveVelocityFunction);
+    if (cancelledByUser(ending)) ui_.EquationsProgress->setValue(0);
     if (result == nullptr || ending.end != RunEnd::Completed) {
         ui_.Chart2->replotNow();
         return;

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -56,6 +57,7 @@ struct EquationsPageWidgets {
     QLineEdit* LabeledEdit1 = nullptr;  // the stability indicator K
     QCheckBox* CB16 = nullptr;  // the discrete level as points
     QPushButton* EquationsCancel = nullptr;
+    QProgressBar* EquationsProgress = nullptr;  // the share of either run done
 };
 
 class EquationsPageController : public PageController {

@@ -81,12 +81,19 @@ void FieldLinesPageController::BitBtn2Click()
                 return DrawCurvePicture(input, context.cancelled(), *progress);
             },
             [this, clock](const CurvePictureRun* done, const RunEnding& ending) {
-                // A cancelled or faulted run leaves the picture and the start time as they were.
+                // A cancelled or faulted run leaves the picture as it was. After a cancel the time
+                // field says that the run was stopped and the progress bar is empty again; after a
+                // fault the time field keeps the start time.
+                if (ending.end == RunEnd::Cancelled) {
+                    ui_.LE4->setText(PageRunController::cancelledText());
+                    ui_.FieldLinesProgress->setValue(0);
+                    return;
+                }
                 if (done == nullptr || ending.end != RunEnd::Completed) return;
                 showPicture(done->picture);
                 ui_.LE4->setText(DurationToStr(ElapsedDays(clock)));
             },
-            FieldRunProgressDisplay(ui_.FieldLinesProgress, progress));
+            ProgressBarDisplay(ui_.FieldLinesProgress, progress));
     });
 }
 

@@ -101,6 +101,7 @@ void FieldMapPageController::Button3Click()
                 if (ending.end == RunEnd::Cancelled) {
                     panels_[0]->setText(before[0]);
                     panels_[1]->setText(before[1]);
+                    ui_.FieldMapProgress->setValue(0);
                     return;
                 }
                 // The largest intensity of the pixels computed, also those before a fault.
@@ -118,7 +119,7 @@ void FieldMapPageController::Button3Click()
                                         ? tr("Calculation and drawing = ") + DurationToStr(ElapsedDays(clock))
                                         : tr("The picture could not be saved"));
             },
-            FieldRunProgressDisplay(ui_.FieldMapProgress, progress));
+            ProgressBarDisplay(ui_.FieldMapProgress, progress));
     });
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace trelok {
 namespace {
@@ -122,6 +123,46 @@ TEST(AnalyticView, WaveCurvesFollowDAlembertWithTrapezoids)
             EXPECT_NEAR(curve.y[i], expected, 2e-4) << "curve " << m << ", x = " << x;
         }
     }
+}
+
+// A cancel keeps the curves finished before it, whole and with the values of a complete run, and
+// no point of the others; the extremes are those of the curves kept.
+TEST(AnalyticView, CancelKeepsTheFinishedCurves)
+{
+    const EquationsPageState state;
+    AnalyticViewInput input;
+    input.subintervals = 10000;  // slow enough for the cancel to come after the first curve
+    const AnalyticViewResult complete = RunAnalyticView(input, state, kNeverCancel);
+    ASSERT_EQ(complete.outcome, PageRunOutcome::Completed);
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> ended{false};
+    RunProgress progress;
+    std::thread canceller([&] {
+        while (progress.done.load() < 250 && !ended.load()) std::this_thread::yield();
+        cancel = true;
+    });
+    const AnalyticViewResult cancelled = RunAnalyticView(input, state, cancel, 2, &progress);
+    ended = true;
+    canceller.join();
+
+    ASSERT_EQ(cancelled.outcome, PageRunOutcome::Cancelled);
+    EXPECT_EQ(cancelled.curves[0].x, complete.curves[0].x);
+    EXPECT_EQ(cancelled.curves[0].y, complete.curves[0].y);
+    EXPECT_TRUE(cancelled.curves[4].x.empty());
+    double vmax = 0.0, vmin = -0.05;
+    for (std::size_t m = 0; m < cancelled.curves.size(); ++m) {
+        const AnalyticCurve& curve = cancelled.curves[m];
+        EXPECT_EQ(curve.x.size(), curve.y.size()) << "curve " << m;
+        if (curve.x.empty()) continue;
+        EXPECT_EQ(curve.y, complete.curves[m].y) << "curve " << m << " is whole";
+        for (const double u : curve.y) {
+            vmax = std::max(vmax, u);
+            vmin = std::min(vmin, u);
+        }
+    }
+    EXPECT_EQ(cancelled.vmax, vmax);
+    EXPECT_EQ(cancelled.vmin, vmin);
 }
 
 TEST(AnalyticView, StartUpValues)

@@ -1,5 +1,6 @@
 #include "widgets/services/PageRunController.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@ namespace {
 
 // Progress is shown a few times a second, not per sample.
 constexpr int kProgressIntervalMs = 200;
+constexpr int kProgressBarEnd = 100;
 
 }  // namespace
 
@@ -117,6 +119,18 @@ void PageRunController::setBusy(bool busy)
 {
     for (QWidget* input : inputs_) input->setEnabled(!busy);
     if (cancelButton_) cancelButton_->setEnabled(busy);
+}
+
+PageRunController::ProgressDisplay ProgressBarDisplay(QProgressBar* bar,
+                                                      std::shared_ptr<const RunProgress> progress)
+{
+    bar->setRange(0, kProgressBarEnd);
+    return [bar, progress = std::move(progress)](double) {
+        const std::size_t total = progress->total.load(std::memory_order_relaxed);
+        const std::size_t done = std::min(progress->done.load(std::memory_order_relaxed), total);
+        const double share = total == 0 ? 0.0 : static_cast<double>(done) / static_cast<double>(total);
+        bar->setValue(static_cast<int>(share * kProgressBarEnd));
+    };
 }
 
 }  // namespace trelok

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QProgressBar>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -103,6 +104,9 @@ public:
     // and long ones still give way to the newest inputs after at most `grace`.
     bool restartWhenEnded(std::function<void()> again, std::chrono::milliseconds grace = {});
 
+    // What a page's progress or time field shows after a run the user stopped.
+    static QString cancelledText() { return tr("przerwano"); }
+
     bool isRunning() const { return run_.isRunning(); }
     void cancel();
     // Cancels and waits for the worker; nothing of the run reaches the window any more.
@@ -128,6 +132,11 @@ private:
     std::atomic<double> progress_{0.0};
     std::function<void()> again_;
 };
+
+// Shows in `bar` (0 to 100) the share of a run's units done whenever the run controller's progress
+// timer ticks; the counters are written by the run on its own thread.
+PageRunController::ProgressDisplay ProgressBarDisplay(QProgressBar* bar,
+                                                      std::shared_ptr<const RunProgress> progress);
 
 template <class Result>
 void PageRunController::start(Work<Result> work, Done<Result> done, ProgressDisplay showProgress,

@@ -284,8 +284,9 @@ TEST_F(BesselPageTest, CancelKeepsWhatWasComputedSoFar)
     QSignalSpy finished(window.get(), &TForm1::runFinished);
     QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
     ASSERT_TRUE(window->runActive());
-    EXPECT_FALSE(control<QPushButton>("Button1")->isEnabled());
-    EXPECT_FALSE(control<QLineEdit>("LE2")->isEnabled());
+    // Every input of the page is disabled while the scan is on, the method's boxes included.
+    const char* const inputs[] = {"Button1", "BitBtn1", "LE2", "CB2", "AccurateBox", "RefineBox"};
+    for (const char* input : inputs) EXPECT_FALSE(control<QWidget>(input)->isEnabled()) << input;
     EXPECT_TRUE(control<QPushButton>("BesselCancel")->isEnabled());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return chart().series(0).count() > 0 || finished.count() > 0; }, 20000));
@@ -297,7 +298,7 @@ TEST_F(BesselPageTest, CancelKeepsWhatWasComputedSoFar)
     EXPECT_LT(kept, 1000001u);
     EXPECT_EQ(memoLines(control<QPlainTextEdit>("Memo1")).size() % 5, 0);
     EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "przerwano");
-    EXPECT_TRUE(control<QPushButton>("Button1")->isEnabled());
+    for (const char* input : inputs) EXPECT_TRUE(control<QWidget>(input)->isEnabled()) << input;
     EXPECT_FALSE(control<QPushButton>("BesselCancel")->isEnabled());
     EXPECT_TRUE(reporter->messages.isEmpty());
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
@@ -351,6 +352,7 @@ TEST_F(EquationsPageTest, FiniteDifferenceDefaultsPlotTheSecondLevelAndItsDiamon
     EXPECT_EQ(chart().series(6).count(), 778u);
     EXPECT_EQ(chart().series(6).title(), "t = 0,01");
     EXPECT_TRUE(chart().series(6).showInLegend());
+    EXPECT_EQ(control<QProgressBar>("EquationsProgress")->value(), 100);
     // The axis the analytic view fixed stays.
     EXPECT_FALSE(chart().leftAxisAutomatic());
     // K = −2/τ² − 1/(a²·τ) + 2/h², τ = 0.05/1000, h = 0.2/777, a = 0.119.
@@ -410,6 +412,47 @@ TEST_F(EquationsPageTest, CancelStopsTheFiniteDifferenceRun)
     EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
     EXPECT_TRUE(filledSeries().empty());
     EXPECT_FALSE(cancel->isEnabled());
+}
+
+// A long analytic run shows its progress, and a cancel keeps the curves finished before it: here
+// the first, the only one checked, whole as a complete run gives it.
+TEST_F(EquationsPageTest, CancelledAnalyticRunShowsItsProgressAndKeepsItsFinishedCurves)
+{
+    control<QCheckBox>("CheckBox11")->setChecked(true);
+    control<QCheckBox>("CheckBox12")->setChecked(false);
+    control<QSpinBox>("CSpinEdit1")->setValue(10);
+    control<QSpinBox>("CS2")->setValue(2000);
+    clickAndWait(control<QPushButton>("Button4"));
+    ASSERT_EQ(filledSeries(), std::vector<int>{0});
+    const std::size_t wholeCurve = chart().series(0).count();
+    ASSERT_GE(wholeCurve, 2000u);
+
+    // Seconds of work: each point sums thousands of subintervals.
+    control<QSpinBox>("CSpinEdit1")->setValue(6000);
+    auto* progress = control<QProgressBar>("EquationsProgress");
+    QSignalSpy finished(window.get(), &TForm1::runFinished);
+    QTest::mouseClick(control<QPushButton>("Button4"), Qt::LeftButton);
+    ASSERT_TRUE(window->runActive());
+    EXPECT_TRUE(filledSeries().empty());
+    // The first of the five curves is done at a fifth of the points.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() >= 25 || finished.count() > 0; }, 240000));
+    ASSERT_EQ(finished.count(), 0) << "the run ended before it could be cancelled";
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(reporter->messages.isEmpty()) << reporter->messages.join("; ").toStdString();
+    EXPECT_EQ(filledSeries(), std::vector<int>{0});
+    EXPECT_EQ(chart().series(0).count(), wholeCurve);
+    EXPECT_TRUE(chart().series(0).showInLegend());
+    EXPECT_EQ(chart().titleText(), "Wave equation");
+    EXPECT_TRUE(chart().leftAxisAutomatic());
+    EXPECT_EQ(panel(1), "Calculations cancelled");
+    EXPECT_EQ(progress->value(), 0);
+
+    control<QSpinBox>("CSpinEdit1")->setValue(10);
+    clickAndWait(control<QPushButton>("Button4"));
+    EXPECT_EQ(progress->value(), 100) << "a complete run";
 }
 
 // The slope applies from the next run; a text that is no number is reported and keeps it.

@@ -275,6 +275,7 @@ TEST_F(DipolePageTest, ToleranceThatIsNoNumberKeepsThePicture)
         << control<QLineEdit>("LE4")->text().toStdString();
 }
 
+// After a cancel the time field says so, as on the Bessel page, and the progress bar is empty.
 TEST_F(DipolePageTest, CancelledRunLeavesThePreviousPicture)
 {
     draw();
@@ -289,12 +290,16 @@ TEST_F(DipolePageTest, CancelledRunLeavesThePreviousPicture)
     EXPECT_FALSE(control<QGroupBox>("RadioGroup2")->isEnabled());
     EXPECT_FALSE(control<QCheckBox>("CheckBox10")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("FieldLinesCancel")->isEnabled());
+    auto* progress = control<QProgressBar>("FieldLinesProgress");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0 || finished.count() > 0; }, 20000));
+    ASSERT_EQ(finished.count(), 0) << "the run ended before it could be cancelled";
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(image1(), before);
-    EXPECT_TRUE(kTimeOfDay.match(control<QLineEdit>("LE4")->text()).hasMatch());
+    EXPECT_EQ(control<QLineEdit>("LE4")->text(), "przerwano");
+    EXPECT_EQ(progress->value(), 0);
     EXPECT_TRUE(control<QPushButton>("BitBtn2")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("FieldLinesCancel")->isEnabled());
     EXPECT_TRUE(reporter->messages.isEmpty());
@@ -451,14 +456,15 @@ TEST_F(FieldMapPageTest, SavingWritesA24BitBitmapWhateverTheName)
     ASSERT_EQ(reporter->messages.size(), 1);
     EXPECT_EQ(reporter->messages[0], "Cannot create file /nonexistent/map.bmp");
     EXPECT_EQ(shown().pixel(250, 250), kBlack) << "the dipole's map is shown all the same";
-    EXPECT_EQ(panel(1), "The picture could not be saved") << "a failed save is no finished run";
+    EXPECT_EQ(panel(1), QStringLiteral("The picture could not be saved"))
+        << "a failed save is no finished run";
 
     // A disk that fills while the file is written.
     dialog->nameToConfirm = "/dev/full";
     showMap(0);
     ASSERT_EQ(reporter->messages.size(), 2);
     EXPECT_EQ(reporter->messages[1], "Cannot create file /dev/full");
-    EXPECT_EQ(panel(1), "The picture could not be saved");
+    EXPECT_EQ(panel(1), QStringLiteral("The picture could not be saved"));
 }
 
 // The cylindrical map evaluates J₂ by the method and threshold that the Bessel page last chose.

@@ -1,13 +1,19 @@
 // The shell around the pages: Qt's own texts in the window's language, a window that fits the
-// screen it is on.
+// screen it is on, a wheel that scrolls it, the windows' stored captions and places.
 #include "WindowTestSupport.h"
 
+#include "app/Unit_bitmapa.h"
 #include "app/WindowLanguage.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
 
 TEST(WindowLanguage, QtsOwnButtonsSpeakPolish)
 {
@@ -70,4 +76,89 @@ TEST_F(MainWindowTest, ControlsReadAtAGlance)
         for (int x = 4; x < drawn.width() - 24; ++x) dark += QColor(drawn.pixel(x, y)).lightness() < 110;
     EXPECT_GT(dark, 30);
     family->setEnabled(true);
+}
+
+namespace {
+
+// The value a spin box, combo box or slider shows.
+int ValueOf(const QWidget* control)
+{
+    if (const auto* spin = qobject_cast<const QSpinBox*>(control)) return spin->value();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentIndex();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(control)) return slider->value();
+    return 0;
+}
+
+// One notch of the wheel (up: away from the user) over the middle of `control`, delivered as the
+// platform delivers it: a wheel event the control does not take goes on to its parents.
+void TurnWheel(QWidget* control, bool up)
+{
+    const QPointF middle = QRectF(control->rect()).center();
+    QWheelEvent wheel(middle, control->mapToGlobal(middle), QPoint(), QPoint(0, up ? 120 : -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(control, &wheel);
+}
+
+}  // namespace
+
+// At a laptop's size the pages scroll: the wheel over a spin box, a combo box, a track bar or a
+// colour scroll bar scrolls the page and leaves the value, unless the control has the focus.
+TEST_F(MainWindowTest, WheelScrollsThePageUnlessTheControlHasTheFocus)
+{
+    window->resize(1366 - 100, 768 - 100);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QScrollBar* pageScroll = control<QScrollArea>("PageScroller")->verticalScrollBar();
+    ASSERT_GT(pageScroll->maximum(), 0);
+    const int middle = pageScroll->maximum() / 2;
+    struct WheelCase {
+        const char* sheet;
+        const char* control;
+        bool up;  // the way the value can move from its default
+        bool takesValues;
+    };
+    const WheelCase cases[] = {
+        {"TabSheet3", "CSpinEdit2", false, true},  // Nt: a spin box
+        {"TabSheet3", "trapez", false, true},  // an editable combo box
+        {"TabSheet3", "TrackBar3", false, true},  // a track bar
+        {"TabSheet4", "RadioGroup2", false, false},  // no value control
+        {"TabSheet1", "B3", false, true},  // a combo box
+        {"TabSheet1", "blueMax", true, true},  // a colour limit's scroll bar, at its maximum
+    };
+    for (const WheelCase& c : cases) {
+        showPage(c.sheet);
+        auto* input = control<QWidget>(c.control);
+        ASSERT_NE(input, nullptr);
+        input->clearFocus();
+        ASSERT_FALSE(input->hasFocus()) << c.control;
+        pageScroll->setValue(middle);
+        const int before = ValueOf(input);
+        TurnWheel(input, c.up);
+        EXPECT_NE(pageScroll->value(), middle) << c.control << ": the page scrolls";
+        EXPECT_EQ(ValueOf(input), before) << c.control << ": the value stays";
+        if (!c.takesValues) continue;
+
+        input->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(input->hasFocus()) << c.control;
+        pageScroll->setValue(middle);
+        TurnWheel(input, c.up);
+        EXPECT_NE(ValueOf(input), before) << c.control << ": the focused control takes the wheel";
+        EXPECT_EQ(pageScroll->value(), middle) << c.control << ": the page stays";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->runActive(); }, 60000)) << c.control;
+    }
+}
+// The windows carry the captions of their stored layouts, and the viewer opens where its stored
+// layout places it.
+TEST_F(MainWindowTest, WindowsCarryTheirStoredCaptionsAndPlace)
+{
+    EXPECT_EQ(window->windowHandle()->title(), "Trelok elektromagnetyczne - obliczenia pomocnicze");
+    TForm2& viewer = window->viewer();
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    viewer.setPicture(picture);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(viewer.pos(), QPoint(477, 128));
+    EXPECT_EQ(viewer.size(), QSize(300, 200));
+    EXPECT_EQ(viewer.windowHandle()->title(), "Form2");
 }

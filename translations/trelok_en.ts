@@ -503,13 +503,6 @@
     </message>
 </context>
 <context>
-    <name>trelok::BesselPageController</name>
-    <message>
-        <source>przerwano</source>
-        <translation>stopped</translation>
-    </message>
-</context>
-<context>
     <name>trelok::EquationsPageController</name>
     <message>
         <source>Start Time = </source>
@@ -557,6 +550,13 @@
     <message>
         <source>The picture could not be saved</source>
         <translation>The picture could not be saved</translation>
+    </message>
+</context>
+<context>
+    <name>trelok::PageRunController</name>
+    <message>
+        <source>przerwano</source>
+        <translation>stopped</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,10 @@ signals:
     // A computation of a page ended (completed, cancelled or stopped by a fault).
     void runFinished();
 
+protected:
+    // Remembers the window's size and position for the next start.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void connectBesselPage();
     void connectFieldLinesPage();

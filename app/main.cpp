@@ -10,6 +10,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The names under which the settings are kept (~/.config/Trelok/Trelok.conf).
+    QCoreApplication::setOrganizationName(QStringLiteral("Trelok"));
+    QCoreApplication::setApplicationName(QStringLiteral("Trelok"));
+
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Trelok"));
     InstallWindowLanguage(application);

@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     // The names under which the settings are kept (~/.config/Trelok/Trelok.conf).
     QCoreApplication::setOrganizationName(QStringLiteral("Trelok"));
     QCoreApplication::setApplicationName(QStringLiteral("Trelok"));
+    // The desktop entry that the package installs (its name and icon in the desktop's lists).
+    QGuiApplication::setDesktopFileName(QStringLiteral("trelok"));
 
     QApplication application(argc, argv);
     application.setApplicationDisplayName(QStringLiteral("Trelok"));

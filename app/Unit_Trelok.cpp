@@ -13,6 +13,7 @@
 
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QScreen>
@@ -23,6 +24,11 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+// Where the main window's size and position are kept between starts (QSettings of the application).
+constexpr char kGeometryKey[] = "mainWindow/geometry";
+}  // namespace
+
 TForm1::TForm1(QWidget* Owner)
     : QWidget(Owner, Qt::Window),
       ui(std::make_unique<Ui::TForm1>()),
@@ -30,14 +36,17 @@ TForm1::TForm1(QWidget* Owner)
       messages_(std::make_unique<trelok::MessageBoxReporter>(this))
 {
     ui->setupUi(this);
-    // The stored size, or the screen's where that is smaller: the pages then scroll.
     constexpr QSize kStoredSize(1276, 859);
     area_ = new StretchingArea(*this, kStoredSize);
     area_->Stretch(ui->PageControl1, 0, 0, 1, 1);
-    QSize size = kStoredSize;
-    if (const QScreen* display = screen()) size = size.boundedTo(display->availableGeometry().size());
-    resize(size);
-    if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
+    // The size and position of the last start; at first the stored size, or the screen's where
+    // that is smaller (the pages then scroll), in the middle of the screen.
+    if (!restoreGeometry(QSettings().value(kGeometryKey).toByteArray())) {
+        QSize size = kStoredSize;
+        if (const QScreen* display = screen()) size = size.boundedTo(display->availableGeometry().size());
+        resize(size);
+        if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
+    }
     connectBesselPage();
     connectFieldLinesPage();
     connectFieldMapPage();
@@ -55,6 +64,12 @@ TForm1::TForm1(QWidget* Owner)
 TForm1::~TForm1()
 {
     for (auto& [page, controller] : pages_) controller->run().stopAndWait();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QSettings().setValue(kGeometryKey, saveGeometry());
+    QWidget::closeEvent(event);
 }
 
 void TForm1::setSavePictureDialog(std::unique_ptr<trelok::SavePictureDialog> dialog)

@@ -77,6 +77,8 @@ signals:
 protected:
     // A change of language: the stored layout's texts and those the pages set in code follow.
     void changeEvent(QEvent* event) override;
+    // Remembers the window's size and position for the next start.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The language menu: a small button in the free corner of the page control's tab row.

@@ -31,11 +31,15 @@ std::optional<WindowLanguage> CommandLineLanguage(const QStringList& arguments, 
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    // The message boxes' title is the application name. No display name: the platform would add
-    // it to every window's caption, and the windows carry their stored captions.
+    // The names under which the settings are kept (~/.config/Trelok/Trelok.conf); the application
+    // name is also the message boxes' title. No display name: the platform would add it to every
+    // window's caption, and the windows carry their stored captions.
     QCoreApplication::setOrganizationName(QStringLiteral("Trelok"));
     QCoreApplication::setApplicationName(QStringLiteral("Trelok"));
+    // The desktop entry that the package installs (its name and icon in the desktop's lists).
+    QGuiApplication::setDesktopFileName(QStringLiteral("trelok"));
+
+    QApplication application(argc, argv);
     {
         QSettings settings;
         const std::optional<WindowLanguage> chosen = CommandLineLanguage(application.arguments(), settings);

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -17,14 +18,8 @@ namespace trelok {
 
 namespace {
 
-QString& SaveFolder()
-{
-    static QString folder = [] {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-    }();
-    return folder;
-}
+// Where the folder of the last save is kept between starts (QSettings of the application).
+constexpr char kLastSaveFolderKey[] = "files/lastSaveFolder";
 
 // Icons and types from names alone. The platform's provider guesses the type of a file whose
 // name says nothing by reading its first bytes, which never returns for some special files.
@@ -45,9 +40,19 @@ public:
 
 }  // namespace
 
-QString LastSaveFolder() { return SaveFolder(); }
+QString LastSaveFolder()
+{
+    // A remembered folder that has gone since (an unplugged disk) is not offered.
+    const QString remembered = QSettings().value(kLastSaveFolderKey).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
-void RememberSavedFile(const QString& fileName) { SaveFolder() = QFileInfo(fileName).absolutePath(); }
+void RememberSavedFile(const QString& fileName)
+{
+    QSettings().setValue(kLastSaveFolderKey, QFileInfo(fileName).absolutePath());
+}
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
                         const QString& suffix)

@@ -10,11 +10,12 @@ class QWidget;
 
 namespace trelok {
 
-// The folder of the last save of this process that succeeded; at first the user's documents
-// folder (or the home folder when there is none). A failed save (into /proc, say) is not
-// remembered, so the next dialog does not open there.
+// The folder of the last save that succeeded, kept in the application's settings between
+// starts; at first (or when that folder is gone) the user's documents folder, or the home folder
+// when there is none. A failed save (into /proc, say) is not remembered, so the next dialog does
+// not open there.
 QString LastSaveFolder();
-// Remembers the folder of a file just written.
+// Remembers the folder of a file just written, for this and the next starts.
 void RememberSavedFile(const QString& fileName);
 
 // Qt's own save dialog, opening at proposedPath and proposing its name, with a filter for the

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -45,6 +46,28 @@ TEST_F(MainWindowTest, PagesGrowWithTheWindowAndScrollWhenItIsSmaller)
     EXPECT_EQ(chart->geometry(), storedChart);
     EXPECT_EQ(memo->geometry(), storedMemo);
     EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+}
+
+// The first start shows the stored layout's size (or the screen's, where that is smaller) in the
+// middle of the screen; a closed window's size and position are where the next start opens.
+TEST_F(MainWindowTest, SizeAndPositionSurviveARestart)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(window->size(), QSize(1276, 859).boundedTo(screen.size()));
+
+    const QRect chosen(screen.topLeft() + QPoint(30, 20), QSize(640, 480));
+    window->setGeometry(chosen);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->geometry(), chosen);
+    window->close();
+    window.reset();
+
+    window = std::make_unique<TForm1>();
+    EXPECT_EQ(window->geometry(), chosen);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->runActive(); }, 60000)) << "start-up run";
+    EXPECT_EQ(window->geometry(), chosen);
 }
 
 // Readable at a glance: order numbers beside the order boxes, whole texts of narrow combo boxes

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -56,10 +57,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->runActive(); }, 60000)) << "start-up run";
     }
 
+    // Each test starts with no settings: what one stored (the window's geometry, the last save
+    // folder) goes with it.
     void TearDown() override
     {
         window.reset();
         locale.reset();
+        QSettings().clear();
     }
 
     // Brings the page with the given sheet name into view, as a click on its tab does.

@@ -5,8 +5,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,27 @@ TEST(FileSavePictureDialog, OpensWhereTheLastSaveSucceeded)
     dialog.Saved(dialog.FileName);
     dialog.Extension = "bmp";
     EXPECT_EQ(dialog.proposedName(), folder.filePath("field.bmp"));
+}
+
+// The folder is kept in the settings: a dialog of the next start opens there, and it is on disk
+// for the next process.
+TEST(FileSavePictureDialog, OpensWhereTheLastSaveSucceededAfterARestart)
+{
+    QTemporaryDir folder;
+    {
+        QWidget parent;
+        FileSavePictureDialog dialog(&parent);
+        dialog.Saved(folder.filePath("field.wmf"));
+    }
+    QSettings().sync();
+    QFile stored(QSettings().fileName());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << stored.fileName().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(stored.readAll()).contains(folder.path()));
+
+    QWidget parent;
+    FileSavePictureDialog dialog(&parent);
+    EXPECT_EQ(dialog.proposedName(), folder.filePath("wykres.wmf"));
+    QSettings().clear();
 }
 
 // The dialog shows /proc, whose files the platform's type guessing would read (and some never

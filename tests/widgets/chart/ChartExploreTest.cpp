@@ -53,11 +53,11 @@ protected:
         chart.series(0).addPoints(xs, ys);
         chart.show();
         chart.replotNow();
-        chart.setFileNameAsker([this](const SaveFileRequest& request) {
+        chart.menu().setFileNameAsker([this](const SaveFileRequest& request) {
             requests.push_back(request);
             return answer.isNull() ? folder.filePath(QStringLiteral("out.") + request.suffix) : answer;
         });
-        chart.setFailureReporter([this](const QString& message) { failures.push_back(message); });
+        chart.menu().setFailureReporter([this](const QString& message) { failures.push_back(message); });
     }
 
     QCPRange xShown() const { return chart.plot()->xAxis->range(); }

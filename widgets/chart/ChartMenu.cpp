@@ -5,6 +5,7 @@
 #include "widgets/files/SaveFileDialog.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 
 namespace trelok {
@@ -18,6 +19,7 @@ ChartMenu::ChartMenu(ChartView& chart)
         QAction* action = menu_->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, receiver, slot);
+        return action;
     };
     addEntry("actionSavePng", tr("Zapisz jako PNG…"), this, &ChartMenu::savePngClicked);
     addEntry("actionSavePngDouble", tr("Zapisz jako PNG w podwójnym rozmiarze (do druku)…"), this,
@@ -25,10 +27,32 @@ ChartMenu::ChartMenu(ChartView& chart)
     addEntry("actionSaveSvg", tr("Zapisz jako SVG…"), this, &ChartMenu::saveSvgClicked);
     addEntry("actionSavePdf", tr("Zapisz jako PDF…"), this, &ChartMenu::savePdfClicked);
     addEntry("actionCopyPicture", tr("Kopiuj obraz do schowka"), this, &ChartMenu::copyPictureClicked);
-    addEntry("actionExportCsv", tr("Eksportuj dane do CSV…"), this, &ChartMenu::exportCsvClicked);
+    csvEntry_ = addEntry("actionExportCsv", tr("Eksportuj dane do CSV…"), this, &ChartMenu::exportCsvClicked);
     menu_->addSeparator();
     addEntry("actionRestoreView", tr("Przywróć widok"), &chart_, &ChartView::restoreView);
     addEntry("actionRobustView", tr("Widok bez wartości skrajnych"), &chart_, &ChartView::showRobustView);
+    menu_->setToolTipsVisible(true);
+    connect(menu_, &QMenu::aboutToShow, this, &ChartMenu::updateCsvEntry);
+}
+
+void ChartMenu::updateCsvEntry()
+{
+    const ChartData& data = chart_.data();
+    qulonglong kept = 0, added = 0;
+    for (int index = 0; index < data.seriesCount(); ++index) {
+        if (!data.series(index).isReduced()) continue;
+        kept += data.series(index).count();
+        added += data.series(index).pointsAdded();
+    }
+    if (added == 0) {
+        csvEntry_->setText(tr("Eksportuj dane do CSV…"));
+        csvEntry_->setToolTip(QString());
+        return;
+    }
+    const QLocale locale;
+    csvEntry_->setText(tr("Eksportuj dane do CSV (obwiednia: %1 z %2 punktów)…")
+                           .arg(locale.toString(kept), locale.toString(added)));
+    csvEntry_->setToolTip(CsvEnvelopeNote(data));
 }
 
 void ChartMenu::askAndSave(const QString& caption, const QString& suffix,

@@ -1,12 +1,14 @@
 #pragma once
 // The chart's context menu: save the picture (PNG, PNG at twice the size, SVG, PDF), copy it,
 // export the data as CSV, restore the view or show it without its extreme values. Each save
-// asks for a file name first; a cancelled dialog writes nothing, a failure is shown.
+// asks for a file name first; a cancelled dialog writes nothing, a failure is shown. When a
+// series holds only its envelope, the CSV entry says so before anything is saved.
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
+class QAction;
 class QMenu;
 
 namespace trelok {
@@ -44,11 +46,14 @@ private slots:
     void exportCsvClicked();
 
 private:
+    // The CSV entry says when a series holds only its envelope, so that the file will too.
+    void updateCsvEntry();
     void askAndSave(const QString& caption, const QString& suffix,
                     const std::function<void(const QString&)>& save);
 
     ChartView& chart_;
     QMenu* menu_;
+    QAction* csvEntry_ = nullptr;
     FileNameAsker askFileName_;
     FailureReporter reportFailure_;
 };

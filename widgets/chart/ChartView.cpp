@@ -124,7 +124,12 @@ ChartView::ChartView(QWidget* parent)
     connect(&replotTimer_, &QTimer::timeout, this, &ChartView::replot);
 }
 
-ChartView::~ChartView() = default;
+ChartView::~ChartView()
+{
+    // The plot outlives this destructor as a child widget and still receives events (a leave,
+    // a hide) while it goes: none of them may reach the explorer, which asks the view.
+    plot_->removeEventFilter(explorer_);
+}
 
 void ChartView::seriesAdded(int index)
 {

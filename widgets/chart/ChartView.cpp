@@ -1,28 +1,13 @@
 #include "widgets/chart/ChartView.h"
 
+#include "widgets/chart/ChartExplorer.h"
 #include "widgets/files/FileWriter.h"
-#include "widgets/files/SaveFileDialog.h"
-
-#include "widgets/text/NumberText.h"
 #include "widgets/wmf/WmfPaintDevice.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QResizeEvent>
-#include <QRubberBand>
-#include <QSvgGenerator>
-#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace trelok {
@@ -59,17 +44,9 @@ constexpr double kSmallestUnscaled = 1e-200;
 // A zoom never narrows a span below this fraction of its magnitude: doubles resolve no finer.
 constexpr double kNarrowestRelativeSpan = 1e-12;
 
-// Wheel zoom per notch (120 eighths of a degree).
-constexpr double kZoomPerNotch = 0.85;
-// How near, in pixels, the cursor must be to a point for the readout to name it, and how far a
-// right-button press may move and still open the menu instead of zooming.
-constexpr int kPickRadius = 8;
-constexpr int kClickSlop = 3;
-
-// The robust view keeps the points between these quantiles; it samples at most this many.
+// The robust view keeps the points between these quantiles.
 constexpr double kRobustLowQuantile = 0.01;
 constexpr double kRobustHighQuantile = 0.99;
-constexpr std::size_t kRobustSamples = std::size_t{1} << 21;
 
 // An axis range around [lower, upper] that is never empty.
 QCPRange openRange(double lower, double upper)
@@ -103,98 +80,17 @@ bool usableSpan(double lower, double upper)
            upper - lower > magnitude * kNarrowestRelativeSpan && upper - lower > 0.0;
 }
 
-// A number for the CSV file: 17 significant digits and a decimal point, whatever the locale.
-void appendCsvNumber(std::string& out, double value)
-{
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
-    out.append(digits, result.ptr);
-}
-
-void appendCsvText(std::string& out, const QString& text)
-{
-    const std::string utf8 = text.toStdString();
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
-        out += utf8;
-        return;
-    }
-    out += '"';
-    for (const char c : utf8) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 }  // namespace
-
-ChartSeries::ChartSeries(ChartView& chart, QCPGraph* graph, QSharedPointer<QCPGraphDataContainer> drawn,
-                         bool showInLegend)
-    : chart_(chart),
-      graph_(graph),
-      drawn_(std::move(drawn)),
-      showInLegend_(showInLegend)
-{
-}
-
-void ChartSeries::changed()
-{
-    ++revision_;
-    chart_.dataChanged();
-}
-
-void ChartSeries::clear()
-{
-    points_.clear();
-    // A new run: the view is again the one the pages set.
-    chart_.dropUserView();
-    changed();
-}
-
-void ChartSeries::addPoint(double x, double y)
-{
-    points_.add(&x, &y, 1);
-    changed();
-}
-
-void ChartSeries::addPoints(const std::vector<double>& xs, const std::vector<double>& ys)
-{
-    const std::size_t n = std::min(xs.size(), ys.size());
-    if (n == 0) return;
-    points_.add(xs.data(), ys.data(), n);
-    changed();
-}
-
-void ChartSeries::reserve(std::size_t count) { points_.reserve(count); }
-
-void ChartSeries::setPointLimit(std::size_t limit)
-{
-    if (points_.pointsAdded() == 0) points_ = SeriesPoints(limit);
-}
-
-void ChartSeries::setTitle(const QString& title)
-{
-    graph_->setName(title);
-    chart_.rebuildLegend();
-}
-
-QString ChartSeries::title() const { return graph_->name(); }
-
-void ChartSeries::setShowInLegend(bool show)
-{
-    showInLegend_ = show;
-    chart_.rebuildLegend();
-}
 
 ChartView::ChartView(QWidget* parent)
     : QWidget(parent),
+      data_(new ChartData(this)),
       plot_(new QCustomPlot(this)),
       title_(nullptr),
       foot_(nullptr),
       xTicker_(new ScaledTicker),
       yTicker_(new ScaledTicker),
-      rubberBand_(nullptr),
-      readout_(nullptr),
+      explorer_(nullptr),
       menu_(nullptr)
 {
     clock_.start();
@@ -216,41 +112,28 @@ ChartView::ChartView(QWidget* parent)
     plot_->setPlottingHint(QCP::phFastPolylines, true);
     connect(plot_, &QCustomPlot::afterLayout, this, &ChartView::rebuildDrawnPoints);
 
-    plot_->setMouseTracking(true);
-    plot_->setFocusPolicy(Qt::ClickFocus);
-    plot_->installEventFilter(this);
-    rubberBand_ = new QRubberBand(QRubberBand::Rectangle, plot_);
-    readout_ = new QLabel(this);
-    readout_->setObjectName(QStringLiteral("chartReadout"));
-    readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    readout_->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 220); border: 1px solid gray;"));
-    readout_->hide();
+    connect(data_, &ChartData::seriesAdded, this, &ChartView::seriesAdded);
+    connect(data_, &ChartData::pointsChanged, this, &ChartView::dataChanged);
+    connect(data_, &ChartData::seriesCleared, this, &ChartView::seriesCleared);
+    connect(data_, &ChartData::lookChanged, this, &ChartView::rebuildLegend);
 
-    menu_ = new QMenu(this);
-    const auto addEntry = [this](const char* name, const QString& text, void (ChartView::*slot)()) {
-        QAction* action = menu_->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, slot);
-    };
-    addEntry("actionSavePng", QStringLiteral("Zapisz jako PNG…"), &ChartView::savePngClicked);
-    addEntry("actionSavePngDouble", QStringLiteral("Zapisz jako PNG w podwójnym rozmiarze (do druku)…"),
-             &ChartView::savePngDoubleClicked);
-    addEntry("actionSaveSvg", QStringLiteral("Zapisz jako SVG…"), &ChartView::saveSvgClicked);
-    addEntry("actionSavePdf", QStringLiteral("Zapisz jako PDF…"), &ChartView::savePdfClicked);
-    addEntry("actionCopyPicture", QStringLiteral("Kopiuj obraz do schowka"), &ChartView::copyPicture);
-    addEntry("actionExportCsv", QStringLiteral("Eksportuj dane do CSV…"), &ChartView::exportCsvClicked);
-    menu_->addSeparator();
-    addEntry("actionRestoreView", QStringLiteral("Przywróć widok"), &ChartView::restoreView);
-    addEntry("actionRobustView", QStringLiteral("Widok bez wartości skrajnych"), &ChartView::showRobustView);
+    explorer_ = new ChartExplorer(*this);
+    menu_ = new ChartMenu(*this);
 
     replotTimer_.setSingleShot(true);
     connect(&replotTimer_, &QTimer::timeout, this, &ChartView::replot);
 }
 
-ChartView::~ChartView() = default;
-
-ChartSeries& ChartView::addSeries(const SeriesLook& look)
+ChartView::~ChartView()
 {
+    // The plot outlives this destructor as a child widget and still receives events (a leave,
+    // a hide) while it goes: none of them may reach the explorer, which asks the view.
+    plot_->removeEventFilter(explorer_);
+}
+
+void ChartView::seriesAdded(int index)
+{
+    const SeriesLook& look = data_->series(index).look();
     QCPGraph* graph = plot_->addGraph();
     QSharedPointer<QCPGraphDataContainer> drawn(new QCPGraphDataContainer);
     graph->setData(drawn);
@@ -267,9 +150,15 @@ ChartSeries& ChartView::addSeries(const SeriesLook& look)
         graph->setLineStyle(QCPGraph::lsLine);
         graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     }
-    series_.push_back(std::make_unique<ChartSeries>(*this, graph, std::move(drawn), look.showInLegend));
+    drawn_.push_back({graph, std::move(drawn), {}});
     rebuildLegend();
-    return *series_.back();
+}
+
+void ChartView::seriesCleared()
+{
+    // A new run: the view is again the one the pages set.
+    dropUserView();
+    dataChanged();
 }
 
 namespace {
@@ -341,18 +230,21 @@ void ChartView::prepareForPicture()
     replotNow();
 }
 
-void ChartView::saveToMetafile(const QString& fileName)
+void ChartView::drawVectorized(QPaintDevice& device)
 {
     prepareForPicture();
     const QSize size = plot_->size();
+    QCPPainter painter(&device);
+    // Drawn as vectors, as for any printer-like device: no pixel-aligned cosmetic pens.
+    painter.setMode(QCPPainter::pmVectorized);
+    plot_->toPainter(&painter, size.width(), size.height());
+}
+
+void ChartView::saveToMetafile(const QString& fileName)
+{
     // At the resolution the chart was laid out for, so that texts keep their measured widths.
-    WmfPaintDevice device(size, logicalDpiY());
-    {
-        QCPPainter painter(&device);
-        // Drawn as vectors, as for any printer-like device: no pixel-aligned cosmetic pens.
-        painter.setMode(QCPPainter::pmVectorized);
-        plot_->toPainter(&painter, size.width(), size.height());
-    }
+    WmfPaintDevice device(size(), logicalDpiY());
+    drawVectorized(device);
     WriteWholeFile(fileName, device.toByteArray());
 }
 
@@ -365,132 +257,6 @@ QImage ChartView::picture(double scale)
     drawResolution_ = 1.0;
     rebuildDrawnPoints();
     return image;
-}
-
-void ChartView::savePng(const QString& fileName, double scale) { WritePngFile(fileName, picture(scale)); }
-
-void ChartView::saveSvg(const QString& fileName)
-{
-    prepareForPicture();
-    const QSize size = plot_->size();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setResolution(logicalDpiY());
-    generator.setTitle(titleText());
-    {
-        QCPPainter painter(&generator);
-        painter.setMode(QCPPainter::pmVectorized);
-        plot_->toPainter(&painter, size.width(), size.height());
-    }
-    WriteWholeFile(fileName, bytes);
-}
-
-void ChartView::savePdf(const QString& fileName)
-{
-    prepareForPicture();
-    const QSize size = plot_->size();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        // One device unit per pixel of the screen, so that texts keep their measured widths.
-        QPdfWriter writer(&buffer);
-        const int dpi = logicalDpiY();
-        writer.setResolution(dpi);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setPageSize(
-            QPageSize(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        writer.setTitle(titleText());
-        QCPPainter painter(&writer);
-        painter.setMode(QCPPainter::pmVectorized);
-        plot_->toPainter(&painter, size.width(), size.height());
-    }
-    WriteWholeFile(fileName, bytes);
-}
-
-void ChartView::copyPicture() { QGuiApplication::clipboard()->setImage(picture()); }
-
-// One block per series that holds points: its title, a note when it holds an envelope, then
-// its points as "x,y" rows; blocks apart by an empty line.
-void ChartView::exportCsv(const QString& fileName)
-{
-    FileWriter file(fileName);
-    constexpr std::size_t kChunk = 1 << 20;
-    std::string text;
-    text.reserve(kChunk + 256);
-    const auto flush = [&] {
-        file.write(text);
-        text.clear();
-    };
-    bool first = true;
-    for (const auto& s : series_) {
-        const SeriesPoints& points = s->points();
-        if (points.size() == 0) continue;
-        if (!first) text += '\n';
-        first = false;
-        appendCsvText(text, s->title());
-        text += '\n';
-        if (points.reduced()) {
-            text +=
-                "# " + std::to_string(points.pointsAdded() - points.size()) + " z " +
-                std::to_string(points.pointsAdded()) +
-                " punktów zredukowano: zapisano obwiednię (pierwszy, najniższy, najwyższy i ostatni punkt "
-                "każdego wąskiego przedziału x)\n";
-        }
-        for (const ChartPoint& p : points.entries()) {
-            appendCsvNumber(text, p.x);
-            text += ',';
-            appendCsvNumber(text, p.y);
-            text += '\n';
-            if (text.size() >= kChunk) flush();
-        }
-    }
-    flush();
-    file.commit();
-}
-
-void ChartView::askAndSave(const QString& caption, const QString& suffix,
-                           const std::function<void(const QString&)>& save)
-{
-    const auto ask = askFileName_ ? std::function<QString(const QString&)>([&](const QString& proposed) {
-        return askFileName_(SaveFileRequest{caption, suffix, proposed});
-    })
-                                  : std::function<QString(const QString&)>();
-    SaveWithDialog(this, caption, QStringLiteral("wykres"), suffix, ask, save, reportFailure_);
-}
-
-void ChartView::savePngClicked()
-{
-    askAndSave(QStringLiteral("Zapisz jako PNG"), QStringLiteral("png"),
-               [this](const QString& name) { savePng(name); });
-}
-
-void ChartView::savePngDoubleClicked()
-{
-    askAndSave(QStringLiteral("Zapisz jako PNG w podwójnym rozmiarze"), QStringLiteral("png"),
-               [this](const QString& name) { savePng(name, 2.0); });
-}
-
-void ChartView::saveSvgClicked()
-{
-    askAndSave(QStringLiteral("Zapisz jako SVG"), QStringLiteral("svg"),
-               [this](const QString& name) { saveSvg(name); });
-}
-
-void ChartView::savePdfClicked()
-{
-    askAndSave(QStringLiteral("Zapisz jako PDF"), QStringLiteral("pdf"),
-               [this](const QString& name) { savePdf(name); });
-}
-
-void ChartView::exportCsvClicked()
-{
-    askAndSave(QStringLiteral("Eksportuj dane do CSV"), QStringLiteral("csv"),
-               [this](const QString& name) { exportCsv(name); });
 }
 
 void ChartView::replotNow()
@@ -516,8 +282,12 @@ void ChartView::dataChanged()
 void ChartView::rebuildLegend()
 {
     plot_->legend->clearItems();
-    for (const auto& s : series_)
-        if (s->showInLegend_) s->graph_->addToLegend();
+    for (int i = 0; i < seriesCount(); ++i) {
+        const ChartSeries& s = data_->series(i);
+        QCPGraph* graph = drawn_[static_cast<std::size_t>(i)].graph;
+        graph->setName(s.title());
+        if (s.showInLegend()) graph->addToLegend();
+    }
     dataChanged();
 }
 
@@ -527,19 +297,7 @@ void ChartView::dropUserView() { userView_.reset(); }
 // nothing to show.
 ChartRange ChartView::pagesView() const
 {
-    std::optional<ChartBounds> all;
-    for (const auto& s : series_) {
-        const std::optional<ChartBounds> b = s->points().bounds();
-        if (!b) continue;
-        if (!all) {
-            all = b;
-            continue;
-        }
-        all->left = std::min(all->left, b->left);
-        all->right = std::max(all->right, b->right);
-        all->bottom = std::min(all->bottom, b->bottom);
-        all->top = std::max(all->top, b->top);
-    }
+    const std::optional<ChartBounds> all = data_->bounds();
     ChartRange view;
     if (all) {
         view.xLower = all->left;
@@ -562,6 +320,11 @@ ChartRange ChartView::shownRange() const
     const QCPRange x = plot_->xAxis->range();
     const QCPRange y = plot_->yAxis->range();
     return {x.lower * xScale_, x.upper * xScale_, y.lower * yScale_, y.upper * yScale_};
+}
+
+QPointF ChartView::toData(const QPointF& pixel) const
+{
+    return {plot_->xAxis->pixelToCoord(pixel.x()) * xScale_, plot_->yAxis->pixelToCoord(pixel.y()) * yScale_};
 }
 
 void ChartView::rescale()
@@ -589,15 +352,17 @@ void ChartView::rebuildDrawnPoints()
         std::max(1, static_cast<int>(std::ceil(plot_->axisRect()->width() * drawResolution_)));
     std::vector<ChartPoint> points;
     QVector<QCPGraphData> drawn;
-    for (const auto& s : series_) {
-        const ChartSeries::DrawnKey key{s->revision_, range.lower, range.upper, xScale_, yScale_, columns};
-        if (key == s->drawnKey_) continue;
-        s->points_.drawPoints(range.lower * xScale_, range.upper * xScale_, columns, points);
+    for (int index = 0; index < seriesCount(); ++index) {
+        const ChartSeries& s = data_->series(index);
+        Drawn& d = drawn_[static_cast<std::size_t>(index)];
+        const Drawn::Key key{s.revision(), range.lower, range.upper, xScale_, yScale_, columns};
+        if (key == d.key) continue;
+        s.points().drawPoints(range.lower * xScale_, range.upper * xScale_, columns, points);
         drawn.resize(static_cast<qsizetype>(points.size()));
         for (std::size_t i = 0; i < points.size(); ++i)
             drawn[static_cast<qsizetype>(i)] = QCPGraphData(points[i].x / xScale_, points[i].y / yScale_);
-        s->drawn_->set(drawn, true);
-        s->drawnKey_ = key;
+        d.points->set(drawn, true);
+        d.key = key;
     }
 }
 
@@ -620,183 +385,32 @@ void ChartView::zoomTo(const ChartRange& range)
 void ChartView::showRobustView()
 {
     const ChartRange view = visibleRange();
-    std::size_t total = 0;
-    for (const auto& s : series_)
-        total += s->points().upperIndex(view.xUpper) - s->points().lowerIndex(view.xLower);
-    const std::size_t stride = std::max<std::size_t>(1, total / kRobustSamples);
-    std::vector<double> ys;
-    for (const auto& s : series_) {
-        const SeriesPoints& points = s->points();
-        const std::size_t end = points.upperIndex(view.xUpper);
-        for (std::size_t i = points.lowerIndex(view.xLower); i < end; i += stride)
-            if (std::isfinite(points[i].y)) ys.push_back(points[i].y);
-    }
-    if (ys.empty()) return;
-    const auto rank = [&](double quantile) {
-        return static_cast<std::ptrdiff_t>(std::llround(quantile * static_cast<double>(ys.size() - 1)));
-    };
-    std::nth_element(ys.begin(), ys.begin() + rank(kRobustLowQuantile), ys.end());
-    const double low = ys[static_cast<std::size_t>(rank(kRobustLowQuantile))];
-    std::nth_element(ys.begin(), ys.begin() + rank(kRobustHighQuantile), ys.end());
-    const double high = ys[static_cast<std::size_t>(rank(kRobustHighQuantile))];
-    const QCPRange y = openRange(low, high);
+    const auto ys = data_->yQuantiles(view.xLower, view.xUpper, kRobustLowQuantile, kRobustHighQuantile);
+    if (!ys) return;
+    const QCPRange y = openRange(ys->lower, ys->upper);
     zoomTo({view.xLower, view.xUpper, y.lower, y.upper});
 }
 
-void ChartView::wheelZoom(const QPoint& at, double factor, bool zoomX, bool zoomY)
+std::optional<ChartView::NearestPoint> ChartView::nearestDrawnPoint(const QPoint& at, double radius) const
 {
-    ChartRange view = shownRange();
-    if (zoomX) {
-        const double centre = plot_->xAxis->pixelToCoord(at.x()) * xScale_;
-        view.xLower = centre + (view.xLower - centre) * factor;
-        view.xUpper = centre + (view.xUpper - centre) * factor;
-    }
-    if (zoomY) {
-        const double centre = plot_->yAxis->pixelToCoord(at.y()) * yScale_;
-        view.yLower = centre + (view.yLower - centre) * factor;
-        view.yUpper = centre + (view.yUpper - centre) * factor;
-    }
-    zoomTo(view);
-}
-
-void ChartView::panTo(const QPoint& at)
-{
-    const QRect area = plot_->axisRect()->rect();
-    ChartRange view = dragStartView_;
-    const double dx = (at.x() - dragStart_.x()) * (view.xUpper - view.xLower) / std::max(1, area.width());
-    const double dy = (at.y() - dragStart_.y()) * (view.yUpper - view.yLower) / std::max(1, area.height());
-    view.xLower -= dx;
-    view.xUpper -= dx;
-    view.yLower += dy;
-    view.yUpper += dy;
-    zoomTo(view);
-}
-
-void ChartView::zoomToPixels(const QRect& rect)
-{
-    zoomTo({plot_->xAxis->pixelToCoord(rect.left()) * xScale_,
-            plot_->xAxis->pixelToCoord(rect.right()) * xScale_,
-            plot_->yAxis->pixelToCoord(rect.bottom()) * yScale_,
-            plot_->yAxis->pixelToCoord(rect.top()) * yScale_});
-}
-
-// The cursor's position, and the nearest drawn point of a curve within a few pixels.
-void ChartView::showReadout(const QPoint& at)
-{
-    if (!plot_->axisRect()->rect().contains(at)) {
-        readout_->hide();
-        return;
-    }
-    const auto general = [](double value) { return FloatToStrF(value, FloatFormat::ffGeneral, 6, 0); };
-    QString text = QStringLiteral("x = %1; y = %2")
-                       .arg(general(plot_->xAxis->pixelToCoord(at.x()) * xScale_),
-                            general(plot_->yAxis->pixelToCoord(at.y()) * yScale_));
-    const ChartSeries* nearest = nullptr;
-    QCPGraphData nearestPoint;
-    double nearestDistance = kPickRadius;
-    for (const auto& s : series_) {
-        const QCPGraphDataContainer& drawn = *s->drawn_;
-        const auto end = drawn.findEnd(plot_->xAxis->pixelToCoord(at.x() + kPickRadius), false);
-        for (auto it = drawn.findBegin(plot_->xAxis->pixelToCoord(at.x() - kPickRadius), false); it != end;
-             ++it) {
+    std::optional<NearestPoint> nearest;
+    double nearestDistance = radius;
+    for (int index = 0; index < seriesCount(); ++index) {
+        const QCPGraphDataContainer& drawn = *drawn_[static_cast<std::size_t>(index)].points;
+        const auto end = drawn.findEnd(plot_->xAxis->pixelToCoord(at.x() + radius), false);
+        for (auto it = drawn.findBegin(plot_->xAxis->pixelToCoord(at.x() - radius), false); it != end; ++it) {
             const double distance = std::hypot(plot_->xAxis->coordToPixel(it->key) - at.x(),
                                                plot_->yAxis->coordToPixel(it->value) - at.y());
             if (distance <= nearestDistance) {
                 nearestDistance = distance;
-                nearest = s.get();
-                nearestPoint = *it;
+                nearest =
+                    NearestPoint{&data_->series(index), QPointF(it->key * xScale_, it->value * yScale_)};
             }
         }
     }
-    if (nearest) {
-        text += QStringLiteral("\n%1: x = %2; y = %3")
-                    .arg(nearest->title(), FloatToStr(nearestPoint.key * xScale_),
-                         FloatToStr(nearestPoint.value * yScale_));
-    }
-    readout_->setText(text);
-    readout_->adjustSize();
-    const QRect area = plot_->axisRect()->rect();
-    readout_->move(plot_->mapTo(this, QPoint(area.left() + 4, area.bottom() - readout_->height() - 4)));
-    readout_->show();
-    readout_->raise();
+    return nearest;
 }
 
-QString ChartView::readoutText() const { return readout_->isVisible() ? readout_->text() : QString(); }
-
-bool ChartView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != plot_) return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Wheel: {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint delta = wheel->angleDelta();
-        const int eighths = delta.y() != 0 ? delta.y() : delta.x();
-        const Qt::KeyboardModifiers modifiers = wheel->modifiers();
-        const bool onlyX = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::ShiftModifier);
-        const bool onlyY = (modifiers & Qt::ShiftModifier) && !(modifiers & Qt::ControlModifier);
-        if (eighths != 0)
-            wheelZoom(wheel->position().toPoint(), std::pow(kZoomPerNotch, eighths / 120.0), !onlyY, !onlyX);
-        return true;
-    }
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool control = mouse->modifiers() & Qt::ControlModifier;
-        dragStart_ = mouse->position().toPoint();
-        dragStartView_ = shownRange();
-        rightPressed_ = mouse->button() == Qt::RightButton;
-        if (mouse->button() == Qt::LeftButton && !control) {
-            drag_ = Drag::Pan;
-        } else if (rightPressed_ || mouse->button() == Qt::LeftButton) {
-            drag_ = Drag::Rectangle;
-            rubberBand_->setGeometry(QRect(dragStart_, QSize()));
-            rubberBand_->show();
-        }
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (drag_ == Drag::Pan) {
-            panTo(at);
-        } else if (drag_ == Drag::Rectangle) {
-            rubberBand_->setGeometry(QRect(dragStart_, at).normalized());
-        }
-        showReadout(at);
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const Drag ended = std::exchange(drag_, Drag::None);
-        if (ended == Drag::Rectangle) {
-            rubberBand_->hide();
-            const QRect rect = QRect(dragStart_, at).normalized();
-            if (rect.width() > kClickSlop && rect.height() > kClickSlop)
-                zoomToPixels(rect);
-            else if (rightPressed_)
-                menu_->popup(plot_->mapToGlobal(at));
-        }
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) restoreView();
-        return true;
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Home) {
-            restoreView();
-            return true;
-        }
-        return false;
-    case QEvent::ContextMenu: {
-        // The mouse's context menu opens on a release without a drag (a right drag zooms).
-        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        if (menuEvent->reason() != QContextMenuEvent::Mouse) menu_->popup(menuEvent->globalPos());
-        return true;
-    }
-    case QEvent::Leave:
-        readout_->hide();
-        return false;
-    default:
-        return false;
-    }
-}
+QString ChartView::readoutText() const { return explorer_->readoutText(); }
 
 }  // namespace trelok

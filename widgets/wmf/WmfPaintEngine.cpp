@@ -18,6 +18,13 @@ namespace {
 // buffer, so long point lists are cut into records of at most this many points.
 constexpr int maxPointsPerRecord = 8000;
 
+// A text's clip holds the text as Qt laid it out plus this margin: a quarter of its width plus
+// one em to the left and right, half an em above and below. A player that draws the text with
+// another font (a wider face, other metrics) would otherwise cut its end off at the clip.
+constexpr qreal textClipWidthMargin = 0.25;
+constexpr qreal textClipEmMarginX = 1.0;
+constexpr qreal textClipEmMarginY = 0.5;
+
 // A path too long for one record is cut into halves of its bounding box this many times at most;
 // 2^20 pieces is far beyond any chart, so past that the outline is thinned instead.
 constexpr int maxPieceDepth = 20;
@@ -484,15 +491,17 @@ void WmfPaintEngine::applyClip(const QRectF& deviceRect, Qt::ClipOperation opera
     }
 }
 
-void WmfPaintEngine::syncClip()
+void WmfPaintEngine::syncClip() { syncClipTo(clipEnabled_ ? clip_ : std::nullopt); }
+
+void WmfPaintEngine::syncClipTo(const std::optional<QRectF>& deviceClip)
 {
     // Recorded only when something is drawn, so that clips set and replaced in between cost nothing.
     std::optional<QRect> wanted;
-    if (clipEnabled_ && clip_) {
-        const int left = logicalCoordinate(clip_->left());
-        const int top = logicalCoordinate(clip_->top());
-        const int right = std::max(left, logicalCoordinate(clip_->right()));
-        const int bottom = std::max(top, logicalCoordinate(clip_->bottom()));
+    if (deviceClip) {
+        const int left = logicalCoordinate(deviceClip->left());
+        const int top = logicalCoordinate(deviceClip->top());
+        const int right = std::max(left, logicalCoordinate(deviceClip->right()));
+        const int bottom = std::max(top, logicalCoordinate(deviceClip->bottom()));
         wanted = QRect(QPoint(left, top), QSize(right - left, bottom - top));
     }
     if (wanted == emittedClip_) return;
@@ -816,7 +825,19 @@ void WmfPaintEngine::drawTextItem(const QPointF& position, const QTextItem& text
     if (text.isEmpty()) return;
     const std::optional<QRgb> color = opaqueColor(representativeColor(pen_.brush()));
     if (!color || pen_.style() == Qt::NoPen) return;
-    syncClip();
+    if (clipEnabled_ && clip_) {
+        // The text's extent as laid out, and the room a player's own font may need around it.
+        const qreal em = textItem.ascent() + textItem.descent();
+        const QRectF extent(position.x(), position.y() - textItem.ascent(), textItem.width(), em);
+        const QRectF deviceExtent = transform_.mapRect(extent);
+        // A text wholly outside its clip shows nothing, as on screen.
+        if (!clip_->intersects(deviceExtent)) return;
+        const qreal marginX = textClipWidthMargin * textItem.width() + textClipEmMarginX * em;
+        const qreal marginY = textClipEmMarginY * em;
+        syncClipTo(clip_->united(transform_.mapRect(extent.adjusted(-marginX, -marginY, marginX, marginY))));
+    } else {
+        syncClip();
+    }
 
     // No advances (Dx) are written: the player lays the text out with its own font, and
     // converters then keep the string whole instead of placing each letter apart.

@@ -91,7 +91,10 @@ private:
 
     // Clipping: a device rectangle kept by SAVEDC + INTERSECTCLIPRECT, dropped by RESTOREDC.
     void applyClip(const QRectF& deviceRect, Qt::ClipOperation operation);
+    // Records the clip in force (or none) before something is drawn.
     void syncClip();
+    // For a text: its own clip, which may differ from the one in force.
+    void syncClipTo(const std::optional<QRectF>& deviceClip);
     void saveDc();
     void restoreDc();
 

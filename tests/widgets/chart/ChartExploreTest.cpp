@@ -1,6 +1,6 @@
 // Exploring a chart and taking it away: wheel, drag and rectangle zoom change only the view;
 // Home and double-click restore the pages' view, as does their next run; the readout; the
-// context menu's pictures, clipboard and CSV; and the views after awkward runs (huge values
+// context menu's pictures and clipboard; and the views after awkward runs (huge values
 // near the start of the K families, a range ending at 1e300, a run with no points).
 #include "bessel_page/FamilyPlot.h"
 #include "bessel_page/ZeroScan.h"
@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,11 +52,11 @@ protected:
         chart.series(0).addPoints(xs, ys);
         chart.show();
         chart.replotNow();
-        chart.setFileNameAsker([this](const SaveFileRequest& request) {
+        chart.menu().setFileNameAsker([this](const SaveFileRequest& request) {
             requests.push_back(request);
             return answer.isNull() ? folder.filePath(QStringLiteral("out.") + request.suffix) : answer;
         });
-        chart.setFailureReporter([this](const QString& message) { failures.push_back(message); });
+        chart.menu().setFailureReporter([this](const QString& message) { failures.push_back(message); });
     }
 
     QCPRange xShown() const { return chart.plot()->xAxis->range(); }
@@ -294,85 +293,6 @@ TEST_F(ChartExploreTest, CancelledAndFailedSavesWriteNothing)
         EXPECT_EQ(failures[0], "Cannot create file " + answer) << name;
     }
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
-}
-
-// The CSV file's blocks: title, then rows of two numbers read back with a decimal point.
-struct CsvBlock {
-    std::string title;
-    std::vector<std::string> notes;
-    std::vector<std::pair<double, double>> rows;
-};
-
-std::vector<CsvBlock> readCsv(const QString& fileName)
-{
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    std::vector<CsvBlock> blocks;
-    bool startBlock = true;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const std::string line = raw.toStdString();
-        if (line.empty()) {
-            startBlock = true;
-            continue;
-        }
-        if (startBlock) {
-            blocks.push_back({line, {}, {}});
-            startBlock = false;
-        } else if (line[0] == '#') {
-            blocks.back().notes.push_back(line);
-        } else {
-            const std::size_t comma = line.find(',');
-            double x = 0, y = 0;
-            const auto rx = std::from_chars(line.data(), line.data() + comma, x);
-            const auto ry = std::from_chars(line.data() + comma + 1, line.data() + line.size(), y);
-            EXPECT_TRUE(rx.ec == std::errc() && ry.ec == std::errc() && ry.ptr == line.data() + line.size())
-                << line;
-            blocks.back().rows.emplace_back(x, y);
-        }
-    }
-    return blocks;
-}
-
-TEST_F(ChartExploreTest, CsvReadsBackToTheSameNumbersUnderAnyLocale)
-{
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    // Values that need all 17 digits, extremes of magnitude, and a title that needs quotes.
-    const std::vector<double> x2 = {1e-300, 0.1, 1.0 / 3.0, 2.0 / 3.0, 123456789.12345678};
-    const std::vector<double> y2 = {-2.5e300, 0.30000000000000004, 4.9406564584124654e-324, -0.0, 1e22};
-    chart.series(2).setTitle("a,b");
-    chart.series(2).addPoints(x2, y2);
-    action("actionExportCsv")->trigger();
-    const auto blocks = readCsv(folder.filePath("out.csv"));
-    ASSERT_EQ(blocks.size(), 2u);  // the empty series has no block
-    EXPECT_EQ(blocks[0].title, "s0");
-    ASSERT_EQ(blocks[0].rows.size(), xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(blocks[0].rows[i], std::pair(xs[i], ys[i])) << i;
-    EXPECT_EQ(blocks[1].title, "\"a,b\"");
-    ASSERT_EQ(blocks[1].rows.size(), x2.size());
-    for (std::size_t i = 0; i < x2.size(); ++i) EXPECT_EQ(blocks[1].rows[i], std::pair(x2[i], y2[i])) << i;
-    EXPECT_TRUE(blocks[0].notes.empty());
-    QLocale::setDefault(previous);
-}
-
-TEST_F(ChartExploreTest, CsvOfAnEnvelopeSaysHowManyPointsWereReduced)
-{
-    chart.series(1).setPointLimit(1000);
-    std::vector<double> x, y;
-    for (int i = 0; i < 100'000; ++i) {
-        x.push_back(i);
-        y.push_back(std::sin(i * 0.001));
-    }
-    chart.series(1).addPoints(x, y);
-    ASSERT_TRUE(chart.series(1).isReduced());
-    const std::size_t kept = chart.series(1).count();
-    action("actionExportCsv")->trigger();
-    const auto blocks = readCsv(folder.filePath("out.csv"));
-    ASSERT_EQ(blocks.size(), 2u);
-    ASSERT_EQ(blocks[1].notes.size(), 1u);
-    EXPECT_TRUE(blocks[1].notes[0].starts_with("# " + std::to_string(100'000 - kept) + " z 100000 punktów"))
-        << blocks[1].notes[0];
-    EXPECT_EQ(blocks[1].rows.size(), kept);
 }
 
 // The K families at the default range: the automatic axis reaches up to the huge values near

@@ -4,6 +4,7 @@
 // as root, and with a small tmpfs where mounting is possible.
 #include "widgets/files/FileWriter.h"
 
+#include "widgets/chart/ChartExport.h"
 #include "widgets/chart/ChartView.h"
 #include "widgets/picture/BmpFile.h"
 
@@ -203,10 +204,10 @@ protected:
     {
         return {
             {"wmf", [this](const QString& f) { chart.saveToMetafile(f); }},
-            {"png", [this](const QString& f) { chart.savePng(f); }},
-            {"svg", [this](const QString& f) { chart.saveSvg(f); }},
-            {"pdf", [this](const QString& f) { chart.savePdf(f); }},
-            {"csv", [this](const QString& f) { chart.exportCsv(f); }},
+            {"png", [this](const QString& f) { SaveChartPng(chart, f); }},
+            {"svg", [this](const QString& f) { SaveChartSvg(chart, f); }},
+            {"pdf", [this](const QString& f) { SaveChartPdf(chart, f); }},
+            {"csv", [this](const QString& f) { ExportChartCsv(chart.data(), f); }},
             {"bmp", [this](const QString& f) { SaveBmp24(chart.picture(), f); }},
         };
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -464,6 +465,87 @@ TEST(WmfText, TextRecordCarriesFontColourBaselineAndAnsiBytes)
         EXPECT_EQ(text->params.at(3), 0) << "no options, no rectangle";
         EXPECT_EQ(text->bytes(4, std::size_t(c.bytes.size())), c.bytes);
     }
+}
+
+// The clip rectangle in force at each drawing record (SAVEDC + INTERSECTCLIPRECT set it,
+// RESTOREDC drops it), for the records of one function.
+std::vector<std::optional<QRect>> clipsAt(const Metafile& file, std::uint16_t function)
+{
+    std::vector<std::optional<QRect>> clips;
+    std::optional<QRect> current;
+    for (const Record& r : file.records) {
+        if (r.function == fn::INTERSECTCLIPRECT)  // bottom, right, top, left; right and bottom exclusive
+            current = QRect(QPoint(r.s(3), r.s(2)), QPoint(r.s(1) - 1, r.s(0) - 1));
+        else if (r.function == fn::RESTOREDC)
+            current.reset();
+        else if (r.function == function)
+            clips.push_back(current);
+    }
+    return clips;
+}
+
+// A text clipped to the rectangle Qt laid it out in (as a chart's legend entries are) keeps room
+// around it for a player whose font is wider: its clip is its extent plus a margin, a quarter of
+// its width plus an em on either side and half an em above and below. What else is drawn in that
+// clip keeps the clip as set; a text wholly outside its clip is not written.
+TEST(WmfText, ATextsClipHoldsItsExtentWithAMarginForOtherFonts)
+{
+    QFont font("DejaVu Sans");
+    font.setPixelSize(20);
+    const QString text = QStringLiteral("t = 0,125");
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(text);
+    const qreal em = metrics.ascent() + metrics.descent();
+    const QPointF baseline(40, 100);
+    const QRectF laidOut(baseline.x(), baseline.y() - metrics.ascent(), width, em);
+
+    struct Case {
+        const char* name;
+        qreal rotation;  // about the baseline's start
+        QRectF clip;  // before the rotation
+        bool written;
+    };
+    const Case cases[] = {
+        {"clip of the text's own extent", 0, laidOut, true},
+        {"clip cutting the text's end", 0, laidOut.adjusted(0, 0, -width / 2, 0), true},
+        {"text up the page", -90, laidOut, true},
+        {"text wholly outside its clip", 0, laidOut.translated(0, 2 * em), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTransform rotation;
+        rotation.translate(baseline.x(), baseline.y());
+        rotation.rotate(c.rotation);
+        rotation.translate(-baseline.x(), -baseline.y());
+        const Metafile file = drawMetafile(QSize(300, 300), [&](QPainter& p) {
+            p.setTransform(rotation);
+            p.setFont(font);
+            p.setClipRect(c.clip);
+            p.drawText(baseline, text);
+            p.drawLine(0, 0, 300, 300);
+        });
+        const auto textClips = clipsAt(file, fn::EXTTEXTOUT);
+        ASSERT_EQ(textClips.size(), c.written ? 1u : 0u);
+        const auto lineClips = clipsAt(file, fn::POLYLINE);
+        ASSERT_EQ(lineClips.size(), 1u);
+        ASSERT_TRUE(lineClips[0]);
+        EXPECT_EQ(*lineClips[0], rotation.mapRect(c.clip).toRect()) << "the line keeps the clip as set";
+        if (!c.written) continue;
+        ASSERT_TRUE(textClips[0]);
+        const qreal marginX = width / 4 + em, marginY = em / 2;
+        const QRect needed =
+            rotation.mapRect(laidOut.adjusted(-marginX, -marginY, marginX, marginY)).toRect();
+        EXPECT_TRUE(textClips[0]->adjusted(-1, -1, 1, 1).contains(needed))
+            << "clip " << textClips[0]->x() << "," << textClips[0]->y() << " " << textClips[0]->width() << "x"
+            << textClips[0]->height() << ", needed " << needed.x() << "," << needed.y() << " "
+            << needed.width() << "x" << needed.height();
+    }
+    // Without a clip, none is written for the text.
+    const Metafile unclipped = drawMetafile(QSize(300, 300), [&](QPainter& p) {
+        p.setFont(font);
+        p.drawText(baseline, text);
+    });
+    EXPECT_EQ(clipsAt(unclipped, fn::EXTTEXTOUT), (std::vector<std::optional<QRect>>{std::nullopt}));
 }
 
 // ---- images -----------------------------------------------------------------------------------

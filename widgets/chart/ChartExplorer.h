@@ -1,0 +1,44 @@
+#pragma once
+// Exploring a chart with the mouse and keyboard: the wheel zooms around the cursor (Ctrl: x
+// only, Shift: y only), a left drag pans, a right drag (or Ctrl + left drag) zooms to the
+// rectangle drawn, a double-click or Home restores the view the pages set; a right click opens
+// the context menu. A label in the corner reads off the cursor's position and the nearest point
+// of a curve. Only the chart's view changes, never its data.
+#include "widgets/chart/ChartView.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QLabel;
+class QRubberBand;
+
+namespace trelok {
+
+class ChartExplorer : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartExplorer(ChartView& chart);
+
+    QString readoutText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void wheelZoom(const QPoint& at, double factor, bool zoomX, bool zoomY);
+    void panTo(const QPoint& at);
+    void zoomToPixels(const QRect& rect);
+    void showReadout(const QPoint& at);
+
+    ChartView& chart_;
+    enum class Drag { None, Pan, Rectangle };
+    Drag drag_ = Drag::None;
+    QPoint dragStart_;
+    ChartRange dragStartView_;
+    bool rightPressed_ = false;
+    QRubberBand* rubberBand_;
+    QLabel* readout_;
+};
+
+}  // namespace trelok

@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>ChartView</name>
+    <message>
+        <source>seria %1</source>
+        <translation>series %1</translation>
+    </message>
+    <message>
+        <source>„%1”: %2 z %3 punktów (obwiednia: pierwszy, najniższy, najwyższy i ostatni punkt każdego wąskiego przedziału x; pozostałych punktów wykres nie przechowuje)</source>
+        <translation>“%1”: %2 of %3 points (the envelope: the first, lowest, highest and last point of each narrow x interval; the chart does not keep the other points)</translation>
+    </message>
+</context>
+<context>
     <name>EquationsChart</name>
     <message>
         <source>time t [s]</source>
@@ -500,6 +511,82 @@
     <message>
         <source>usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, fieldlines, fieldmap); trelok-cli --help</source>
         <translation>usage: trelok-cli COMMAND ... (commands: eval, bessel, zeros, analytic, fd, fieldlines, fieldmap); trelok-cli --help</translation>
+    </message>
+</context>
+<context>
+    <name>trelok::ChartExplorer</name>
+    <message>
+        <source>x = %1; y = %2</source>
+        <translation>x = %1; y = %2</translation>
+    </message>
+    <message>
+        <source>%1: x = %2; y = %3</source>
+        <comment>the nearest point of a curve</comment>
+        <translation>%1: x = %2; y = %3</translation>
+    </message>
+</context>
+<context>
+    <name>trelok::ChartMenu</name>
+    <message>
+        <source>Zapisz jako PNG…</source>
+        <translation>Save as PNG…</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PNG w podwójnym rozmiarze (do druku)…</source>
+        <translation>Save as PNG at double size (for print)…</translation>
+    </message>
+    <message>
+        <source>Zapisz jako SVG…</source>
+        <translation>Save as SVG…</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PDF…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message>
+        <source>Kopiuj obraz do schowka</source>
+        <translation>Copy the picture to the clipboard</translation>
+    </message>
+    <message>
+        <source>Eksportuj dane do CSV…</source>
+        <translation>Export the data as CSV…</translation>
+    </message>
+    <message>
+        <source>Przywróć widok</source>
+        <translation>Restore the view</translation>
+    </message>
+    <message>
+        <source>Widok bez wartości skrajnych</source>
+        <translation>View without outliers</translation>
+    </message>
+    <message>
+        <source>Eksportuj dane do CSV (obwiednia: %1 z %2 punktów)…</source>
+        <translation>Export the data as CSV (envelope: %1 of %2 points)…</translation>
+    </message>
+    <message>
+        <source>wykres</source>
+        <comment>the proposed file name</comment>
+        <translation>chart</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PNG</source>
+        <translation>Save as PNG</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PNG w podwójnym rozmiarze</source>
+        <translation>Save as PNG at double size</translation>
+    </message>
+    <message>
+        <source>Zapisz jako SVG</source>
+        <translation>Save as SVG</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Eksportuj dane do CSV</source>
+        <translation>Export the data as CSV</translation>
     </message>
 </context>
 <context>

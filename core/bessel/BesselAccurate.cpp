@@ -218,7 +218,7 @@ constexpr double kComplexOrderWronskianCancellation = 16.0;
 // I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
 bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
-    const double r = std::abs(z);
+    const double r = FastAbs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
     if (UniformIFirst(nu, z, out)) return true;
     if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
@@ -278,7 +278,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 // with the reflection's K term, there far below it, for Re nu < 0. False where neither applies.
 bool ScaledIOfRightHalf(const C& nu, const C& z, const C& factor, IValues& out)
 {
-    if (std::abs(z) >= HankelStart(nu)) return HankelI(nu, z, out, &factor);
+    if (FastAbs(z) >= HankelStart(nu)) return HankelI(nu, z, out, &factor);
     const C a = nu.real() < 0 ? -nu : nu;
     UniformValues v;
     if (!UniformIRegion(a, z) || !UniformI(a, z, v, factor)) return false;
@@ -346,7 +346,7 @@ bool KAt(const C& nu, const C& z, C& out)
     // too often to be worth the try).
     KPair k;
     if (!LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) &&
-        2.0 * order.real() <= std::abs(z) && KOfRightHalf(order, z, k)) {
+        2.0 * order.real() <= FastAbs(z) && KOfRightHalf(order, z, k)) {
         out = k.k;
         return true;
     }

@@ -101,7 +101,9 @@
 //   recurrence's growth), as in KRecurrence.cpp.
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
-// are formed in long double so that their large exponents (up to a few hundred) lose nothing.
+// are formed in long double so that their large exponents (up to a few hundred) lose nothing
+// (for real orders in the power series the whole part of the power by products in long double,
+// the fractional one with its exponent and phase carried in two doubles, PowerSeries.cpp).
 #include "core/bessel/BesselAccurate.h"
 
 #include <cfenv>
@@ -460,7 +462,10 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 
 // J_nu(w) = e^(i nu pi/2) I_nu(-iw) on -pi/2 <= ph w <= pi, e^(-i nu pi/2) I_nu(iw) on
 // -pi <= ph w < -pi/2 (DLMF 10.27.6), with J'_nu(w) = -i e^(i nu pi/2) I'_nu(-iw) or
-// i e^(-i nu pi/2) I'_nu(iw). A real order at a positive argument gives a real value.
+// i e^(-i nu pi/2) I'_nu(iw). The second form holds on -pi <= ph w <= pi/2: for real orders it
+// is taken on the open fourth quadrant too, where iw lies on the right half plane and -iw on the
+// left one (I there would need the continuation's factor e^(+-i nu pi) on top of J's). A real
+// order at a positive argument gives a real value.
 bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
     if (RealOrderOnPositiveAxis(nu, w)) {
@@ -470,12 +475,12 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
         dj = v.dj;
         return true;
     }
-    const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
-    const double s = thirdQuadrant ? -1.0 : 1.0;
+    const bool fromIw = (w.re < 0 && std::signbit(w.im)) || (nu.im == 0 && w.re > 0 && w.im < 0);
+    const double s = fromIw ? -1.0 : 1.0;
     // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
-    const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
+    const Complex z = fromIw ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
     if (InAccurateDomain(nu, z) && [&] {
             const OneEvaluation evaluation;
             return TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj);

@@ -1,5 +1,7 @@
 // The power series of I_nu(z) and I'_nu(z) (DLMF 10.25.2) with a recurrence of its terms and one
-// Gamma function per call (in long double, core/GammaAccurate.h).
+// Gamma function per call (in long double, core/GammaAccurate.h; for real orders up to 20 the
+// real 1/Gamma kept per order, core/bessel/RealAxis.h, and the power (z/2)^nu without the long
+// double's transcendental functions, RealOrderPower below).
 //
 // Used for I and I' of Re nu >= 0 and |Im nu| <= 2 below the Hankel expansions, at |z| <= 4 or
 // near the real axis (|Im z| <= 3): there its terms cancel by at most about e^|Im z|, and the

@@ -13,6 +13,10 @@
 //   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
 //   |z| <= 1, values within e^109 of the      I (Re nu < 0 or Re z < 0), J: long     LongSeries.cpp
 //     double range's end (large orders)       series; K: reflection of two of them
+//   J, J': real 0 <= nu <= 20 off the axes    J's power series (I's at -+iz has the  PowerSeries.cpp
+//     where I at -+iz takes its power series  same moduli), unless it cancels
+//   J, J' elsewhere                           through I (rows below) at -+iz: for    here
+//                                             real orders on the right half plane
 //   I, I': |Re z| > 700 (J: |Im z| > 700      Hankel (or Debye's) expansion with the here,
 //     where I alone overflows)                factor e^(m nu pi i) inside it         HankelExpansion.cpp
 //   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
@@ -475,13 +479,25 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
         dj = v.dj;
         return true;
     }
+    // Real orders 0 <= nu <= 20 off the axes where I at -+iw would be its power series (|w| <= 4
+    // or |Re w| <= 3 below the Hankel expansions, away from the range end): J's own series, whose
+    // terms have the same moduli, without the factor e^(+-i nu pi/2) (and, should it cancel, the
+    // way through I).
+    if (nu.im == 0 && nu.re >= 0 && nu.re <= kRealIMaxOrder && w.re != 0 && w.im != 0 &&
+        InAccurateDomain(nu, w)) {
+        const C order = ToStd(nu), argument = ToStd(w);
+        const double r = FastAbs(argument);
+        if (r < HankelStart(order) && (r <= kSeriesTriedModulus || std::fabs(w.re) <= kSeriesImaginaryPart) &&
+            !NearTheRangeEnd(order, argument) && PowerSeriesJ(order, argument, j, dj))
+            return true;
+    }
     const bool fromIw = (w.re < 0 && std::signbit(w.im)) || (nu.im == 0 && w.re > 0 && w.im < 0);
     const double s = fromIw ? -1.0 : 1.0;
     // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
     const Complex z = fromIw ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
-    if (InAccurateDomain(nu, z) && [&] {
+    if (InAccurateDomain(nu, z) && NearTheRangeEnd(ToStd(nu), ToStd(z)) && [&] {
             const OneEvaluation evaluation;
             return TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj);
         }())

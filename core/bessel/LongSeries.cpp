@@ -194,9 +194,9 @@ const std::array<double, kTinyBoundOrders + 1> kTinyModulusSquareBound = [] {
 
 bool NearTheRangeEnd(const C& nu, const C& z)
 {
-    const double orderBound = std::ceil(std::fabs(nu.real()));
-    if (orderBound <= kTinyBoundOrders &&
-        std::norm(z) > kTinyModulusSquareBound[static_cast<int>(orderBound)])
+    // The bound of the whole order above |Re nu| (truncation plus one, as cheap as it is safe).
+    const double order = std::fabs(nu.real());
+    if (order < kTinyBoundOrders && std::norm(z) > kTinyModulusSquareBound[static_cast<int>(order) + 1])
         return false;
     const double r = std::abs(z);
     if (r > kTinyArgument || r == 0) return false;

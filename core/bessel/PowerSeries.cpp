@@ -74,10 +74,13 @@ LongComplex RealOrderPower(double nu, const C& w, double normOfW)
 
 }  // namespace
 
+namespace {
+
 // I_nu(z) = sum_k t_k with t_k = (z/2)^(nu+2k) / (k! Gamma(nu+k+1)), t_k = t_(k-1) (z^2/4) /
-// (k (nu + k)) (DLMF 10.25.2), and I'_nu(z) = sum_k (nu + 2k) t_k / z. Re nu >= 0. False when
-// the terms cancel by more than kSeriesCancellation.
-bool PowerSeriesI(const C& nu, const C& z, IValues& out)
+// (k (nu + k)) (DLMF 10.25.2), and I'_nu(z) = sum_k (nu + 2k) t_k / z; with alternating set,
+// J_nu(z) and J'_nu(z) alike, t_k = t_(k-1) (-z^2/4) / (k (nu + k)) (DLMF 10.2.2). Re nu >= 0.
+// False when the terms cancel by more than kSeriesCancellation.
+bool PowerSeries(const C& nu, const C& z, bool alternating, IValues& out)
 {
     constexpr int kMaxTerms = 1000;
     constexpr double kTolerance = 1e-17;
@@ -104,10 +107,11 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
         // z/4, I' = t_0 (nu/z + (nu + 2) z / (4 (nu + 1))); the second is left out of I (relative
         // size below 1e-300).
         out.i = t;
-        out.di = t * (Divide(nu, z) + Divide((nu + 2.0) * (0.25 * z), nu + 1.0));
+        const C second = Divide((nu + 2.0) * (0.25 * z), nu + 1.0);
+        out.di = t * (Divide(nu, z) + (alternating ? -second : second));
         return true;
     }
-    const C q = 0.25 * (z * z);
+    const C q = alternating ? -(0.25 * (z * z)) : 0.25 * (z * z);
     const double qNorm = std::norm(q);
     const bool realOrder = nu.imag() == 0;
     C sum = t;
@@ -151,6 +155,19 @@ bool PowerSeriesI(const C& nu, const C& z, IValues& out)
     if (derivativeModuli > kSeriesCancellation * Norm1(derivativeSum)) return false;
     out.i = sum;
     out.di = Divide(derivativeSum, z);
+    return true;
+}
+
+}  // namespace
+
+bool PowerSeriesI(const C& nu, const C& z, IValues& out) { return PowerSeries(nu, z, false, out); }
+
+bool PowerSeriesJ(const C& nu, const C& z, C& j, C& dj)
+{
+    IValues v;
+    if (!PowerSeries(nu, z, true, v)) return false;
+    j = v.i;
+    dj = v.di;
     return true;
 }
 

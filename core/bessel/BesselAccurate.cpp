@@ -15,10 +15,15 @@
 //     double range's end (large orders)       series; K: reflection of two of them
 //   J, J': real 0 <= nu <= 20 off the axes    J's power series (I's at -+iz has the  PowerSeries.cpp
 //     where I at -+iz takes its power series  same moduli), unless it cancels
+//     (RealOrderSeriesRegion)
 //   J, J' elsewhere                           through I (rows below) at -+iz: for    here
 //                                             real orders on the right half plane
 //   I, I': |Re z| > 700 (J: |Im z| > 700      Hankel (or Debye's) expansion with the here,
 //     where I alone overflows)                factor e^(m nu pi i) inside it         HankelExpansion.cpp
+//   I, I': real 0 <= nu <= 20, Re z < 0 off   I's power series at z itself           PowerSeries.cpp
+//     the axis where -z would take it
+//   I, I': real nu, -700 <= Re z < 0,         Hankel expansion at z itself           HankelExpansion.cpp
+//     |z| >= 20 + nu^2/8
 //   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
 //   K, Re z < 0 near the imaginary axis       K directly, where CF2 still converges  KRecurrence.cpp
 //     (|Im nu| <= 2: also Re nu <= |z|/2)     and its checks pass
@@ -314,12 +319,32 @@ bool ScaledIValuesAt(const C& nu, const C& z, const C* factor, IValues& out)
 
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.
+// Whether a real order 0 <= nu <= 20 at z off the axes lies where IOfRightHalf takes the power
+// series at the point turned into the right half plane (there |z| <= 4 or |Im| <= 3, with
+// axisPart the part of z that becomes that imaginary part, below the Hankel expansions, away
+// from the range end): the series at z itself on the principal branch (DLMF 10.25.2, or J's
+// 10.2.2) has terms of the same moduli and needs no factor e^(i m nu pi/2).
+bool RealOrderSeriesRegion(const C& nu, const C& z, double axisPart)
+{
+    if (nu.imag() != 0 || !(nu.real() >= 0 && nu.real() <= kRealIMaxOrder) || z.real() == 0 || z.imag() == 0)
+        return false;
+    const double r = FastAbs(z);
+    return r < HankelStart(nu) && (r <= kSeriesTriedModulus || std::fabs(axisPart) <= kSeriesImaginaryPart) &&
+           !NearTheRangeEnd(nu, z);
+}
+
 bool IValuesAt(const C& nu, const C& z, IValues& out)
 {
     if (TinyArgumentI(nu, z, out)) return true;
     if (z.real() >= 0) return IOfRightHalf(nu, z, out);
+    if (RealOrderSeriesRegion(nu, z, z.imag()) && PowerSeriesI(nu, z, out)) return true;
     // Past Re z = -700 I_nu(-z) may lie beyond the double range while I_nu(z) does not.
     if (-z.real() > kDominantSplit && ScaledIValuesAt(nu, z, nullptr, out)) return true;
+    // Real orders past the Hankel expansions' start (within the split): the expansion at z itself,
+    // which holds for -pi/2 < s ph z < 3pi/2 with s the sign of Im z (DLMF 10.40.5), as at -z
+    // but without the continuation's factor.
+    if (nu.imag() == 0 && -z.real() <= kDominantSplit && FastAbs(z) >= HankelStart(nu) && HankelI(nu, z, out))
+        return true;
     const C factor = CisPi(ContinuationSign(z) * nu);
     IValues right;
     if (!IOfRightHalf(nu, -z, right)) return false;
@@ -479,18 +504,10 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
         dj = v.dj;
         return true;
     }
-    // Real orders 0 <= nu <= 20 off the axes where I at -+iw would be its power series (|w| <= 4
-    // or |Re w| <= 3 below the Hankel expansions, away from the range end): J's own series, whose
-    // terms have the same moduli, without the factor e^(+-i nu pi/2) (and, should it cancel, the
-    // way through I).
-    if (nu.im == 0 && nu.re >= 0 && nu.re <= kRealIMaxOrder && w.re != 0 && w.im != 0 &&
-        InAccurateDomain(nu, w)) {
-        const C order = ToStd(nu), argument = ToStd(w);
-        const double r = FastAbs(argument);
-        if (r < HankelStart(order) && (r <= kSeriesTriedModulus || std::fabs(w.re) <= kSeriesImaginaryPart) &&
-            !NearTheRangeEnd(order, argument) && PowerSeriesJ(order, argument, j, dj))
-            return true;
-    }
+    // Where I at -+iw would be its power series, J's own (unless it cancels).
+    if (InAccurateDomain(nu, w) && RealOrderSeriesRegion(ToStd(nu), ToStd(w), w.re) &&
+        PowerSeriesJ(ToStd(nu), ToStd(w), j, dj))
+        return true;
     const bool fromIw = (w.re < 0 && std::signbit(w.im)) || (nu.im == 0 && w.re > 0 && w.im < 0);
     const double s = fromIw ? -1.0 : 1.0;
     // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,

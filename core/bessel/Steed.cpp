@@ -218,16 +218,6 @@ namespace {
 
 // --- I by the continued fraction and the Wronskian ----------------------------------------
 
-// 1/w as conj(w)/|w|^2, each part divided by |w|^2 (as close as Smith's division, without its
-// quotient of the parts and branch), where |w|^2 lies well inside the double range; else by
-// Smith's division.
-inline C FastReciprocal(const C& w)
-{
-    const double norm = w.real() * w.real() + w.imag() * w.imag();
-    if (norm > 1e-280 && norm < 1e280) return {w.real() / norm, -w.imag() / norm};
-    return Reciprocal(w);
-}
-
 // I_(nu+1)(z) / I_nu(z) = 1 / g with g = b_1 + 1 / (b_2 + 1 / (b_3 + ...)), b_k = 2(nu + k)/z
 // (DLMF 10.33.1), g by the modified Lentz method from g_1 = b_1 (nonzero for Re nu >= 0). False
 // when it does not converge.
@@ -242,8 +232,8 @@ bool RatioCF1(const C& nu, const C& z, C& ratio)
         const C b = (nu + double(k)) * twoOverZ;
         dd = b + dd;
         if (dd == 0.0) dd = kTiny;
-        dd = FastReciprocal(dd);
-        cc = b + FastReciprocal(cc);
+        dd = Reciprocal(dd);
+        cc = b + Reciprocal(cc);
         if (cc == 0.0) cc = kTiny;
         const C delta = Product(cc, dd);
         g = Product(g, delta);

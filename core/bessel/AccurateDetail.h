@@ -38,6 +38,14 @@ inline LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
 // |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
 inline double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
+// |z| as the square root of |z|^2 where that lies well inside the double range (within an ulp
+// or so of the library's modulus, and without its scaling), else the library's modulus.
+inline double FastAbs(const C& z)
+{
+    const double norm = z.real() * z.real() + z.imag() * z.imag();
+    return norm > 0x1p-1000 && norm < 0x1p1000 ? std::sqrt(norm) : std::abs(z);
+}
+
 // a / b by Smith's scaled division, free of spurious overflow and underflow.
 inline C Divide(const C& a, const C& b)
 {

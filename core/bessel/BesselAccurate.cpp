@@ -13,8 +13,17 @@
 //   real nu: K at 0 < z <= 600                Temme or CF2 and the recurrence, real  RealAxis.cpp
 //   |z| <= 1, values within e^109 of the      I (Re nu < 0 or Re z < 0), J: long     LongSeries.cpp
 //     double range's end (large orders)       series; K: reflection of two of them
+//   J, J': real 0 <= nu <= 20 off the axes    J's power series (I's at -+iz has the  PowerSeries.cpp
+//     where I at -+iz takes its power series  same moduli), unless it cancels
+//     (RealOrderSeriesRegion)
+//   J, J' elsewhere                           through I (rows below) at -+iz: for    here
+//                                             real orders on the right half plane
 //   I, I': |Re z| > 700 (J: |Im z| > 700      Hankel (or Debye's) expansion with the here,
 //     where I alone overflows)                factor e^(m nu pi i) inside it         HankelExpansion.cpp
+//   I, I': real 0 <= nu <= 20, Re z < 0 off   I's power series at z itself           PowerSeries.cpp
+//     the axis where -z would take it
+//   I, I': real nu, -700 <= Re z < 0,         Hankel expansion at z itself           HankelExpansion.cpp
+//     |z| >= 20 + nu^2/8
 //   Re z < 0                                  continuation from -z (DLMF 10.34.1/2)  here
 //   K, Re z < 0 near the imaginary axis       K directly, where CF2 still converges  KRecurrence.cpp
 //     (|Im nu| <= 2: also Re nu <= |z|/2)     and its checks pass
@@ -101,7 +110,9 @@
 //   recurrence's growth), as in KRecurrence.cpp.
 //
 // Everything is in double complex arithmetic except the powers and the Gamma function, which
-// are formed in long double so that their large exponents (up to a few hundred) lose nothing.
+// are formed in long double so that their large exponents (up to a few hundred) lose nothing
+// (for real orders in the power series the whole part of the power by products in long double,
+// the fractional one with its exponent and phase carried in two doubles, PowerSeries.cpp).
 #include "core/bessel/BesselAccurate.h"
 
 #include <cfenv>
@@ -218,7 +229,7 @@ constexpr double kComplexOrderWronskianCancellation = 16.0;
 // I_nu(z), I'_nu(z) for Re z >= 0 (a zero real part of either sign included), z != 0.
 bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 {
-    const double r = std::abs(z);
+    const double r = FastAbs(z);
     if (r >= HankelStart(nu) && HankelI(nu, z, out)) return true;
     if (UniformIFirst(nu, z, out)) return true;
     if (LargeImaginaryOrder(nu)) return ILargeImaginaryOrder(nu, z, out);
@@ -278,7 +289,7 @@ bool IOfRightHalf(const C& nu, const C& z, IValues& out)
 // with the reflection's K term, there far below it, for Re nu < 0. False where neither applies.
 bool ScaledIOfRightHalf(const C& nu, const C& z, const C& factor, IValues& out)
 {
-    if (std::abs(z) >= HankelStart(nu)) return HankelI(nu, z, out, &factor);
+    if (FastAbs(z) >= HankelStart(nu)) return HankelI(nu, z, out, &factor);
     const C a = nu.real() < 0 ? -nu : nu;
     UniformValues v;
     if (!UniformIRegion(a, z) || !UniformI(a, z, v, factor)) return false;
@@ -308,12 +319,32 @@ bool ScaledIValuesAt(const C& nu, const C& z, const C* factor, IValues& out)
 
 // I_nu(z), I'_nu(z) anywhere but 0: I_nu(zeta e^(m pi i)) = e^(m nu pi i) I_nu(zeta)
 // (DLMF 10.34.1), and dz = -dzeta.
+// Whether a real order 0 <= nu <= 20 at z off the axes lies where IOfRightHalf takes the power
+// series at the point turned into the right half plane (there |z| <= 4 or |Im| <= 3, with
+// axisPart the part of z that becomes that imaginary part, below the Hankel expansions, away
+// from the range end): the series at z itself on the principal branch (DLMF 10.25.2, or J's
+// 10.2.2) has terms of the same moduli and needs no factor e^(i m nu pi/2).
+bool RealOrderSeriesRegion(const C& nu, const C& z, double axisPart)
+{
+    if (nu.imag() != 0 || !(nu.real() >= 0 && nu.real() <= kRealIMaxOrder) || z.real() == 0 || z.imag() == 0)
+        return false;
+    const double r = FastAbs(z);
+    return r < HankelStart(nu) && (r <= kSeriesTriedModulus || std::fabs(axisPart) <= kSeriesImaginaryPart) &&
+           !NearTheRangeEnd(nu, z);
+}
+
 bool IValuesAt(const C& nu, const C& z, IValues& out)
 {
     if (TinyArgumentI(nu, z, out)) return true;
     if (z.real() >= 0) return IOfRightHalf(nu, z, out);
+    if (RealOrderSeriesRegion(nu, z, z.imag()) && PowerSeriesI(nu, z, out)) return true;
     // Past Re z = -700 I_nu(-z) may lie beyond the double range while I_nu(z) does not.
     if (-z.real() > kDominantSplit && ScaledIValuesAt(nu, z, nullptr, out)) return true;
+    // Real orders past the Hankel expansions' start (within the split): the expansion at z itself,
+    // which holds for -pi/2 < s ph z < 3pi/2 with s the sign of Im z (DLMF 10.40.5), as at -z
+    // but without the continuation's factor.
+    if (nu.imag() == 0 && -z.real() <= kDominantSplit && FastAbs(z) >= HankelStart(nu) && HankelI(nu, z, out))
+        return true;
     const C factor = CisPi(ContinuationSign(z) * nu);
     IValues right;
     if (!IOfRightHalf(nu, -z, right)) return false;
@@ -346,7 +377,7 @@ bool KAt(const C& nu, const C& z, C& out)
     // too often to be worth the try).
     KPair k;
     if (!LargeImaginaryOrder(order) && -2.0 * z.real() <= std::fabs(z.imag()) &&
-        2.0 * order.real() <= std::abs(z) && KOfRightHalf(order, z, k)) {
+        2.0 * order.real() <= FastAbs(z) && KOfRightHalf(order, z, k)) {
         out = k.k;
         return true;
     }
@@ -460,7 +491,10 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 
 // J_nu(w) = e^(i nu pi/2) I_nu(-iw) on -pi/2 <= ph w <= pi, e^(-i nu pi/2) I_nu(iw) on
 // -pi <= ph w < -pi/2 (DLMF 10.27.6), with J'_nu(w) = -i e^(i nu pi/2) I'_nu(-iw) or
-// i e^(-i nu pi/2) I'_nu(iw). A real order at a positive argument gives a real value.
+// i e^(-i nu pi/2) I'_nu(iw). The second form holds on -pi <= ph w <= pi/2: for real orders it
+// is taken on the open fourth quadrant too, where iw lies on the right half plane and -iw on the
+// left one (I there would need the continuation's factor e^(+-i nu pi) on top of J's). A real
+// order at a positive argument gives a real value.
 bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
     if (RealOrderOnPositiveAxis(nu, w)) {
@@ -470,13 +504,17 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
         dj = v.dj;
         return true;
     }
-    const bool thirdQuadrant = w.re < 0 && std::signbit(w.im);
-    const double s = thirdQuadrant ? -1.0 : 1.0;
+    // Where I at -+iw would be its power series, J's own (unless it cancels).
+    if (InAccurateDomain(nu, w) && RealOrderSeriesRegion(ToStd(nu), ToStd(w), w.re) &&
+        PowerSeriesJ(ToStd(nu), ToStd(w), j, dj))
+        return true;
+    const bool fromIw = (w.re < 0 && std::signbit(w.im)) || (nu.im == 0 && w.re > 0 && w.im < 0);
+    const double s = fromIw ? -1.0 : 1.0;
     // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
-    const Complex z = thirdQuadrant ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
-    if (InAccurateDomain(nu, z) && [&] {
+    const Complex z = fromIw ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
+    if (InAccurateDomain(nu, z) && NearTheRangeEnd(ToStd(nu), ToStd(z)) && [&] {
             const OneEvaluation evaluation;
             return TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj);
         }())

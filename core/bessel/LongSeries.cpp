@@ -20,8 +20,10 @@
 #include "core/bessel/LongSeries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace trelok::detail {
@@ -169,8 +171,33 @@ bool NegativeWholeOrder(const C& nu)
 
 }  // namespace
 
+namespace {
+
+// The test below grows with the order (for |z| <= 1 and a >= 1) and falls with |z|, so that for
+// a <= n it can hold only where |z| <= 2 e^(-(kTinyLogSize - lnGamma(n))/n): the square of that
+// bound per whole order n (a little raised, and at least the smallest normal double, so that an
+// underflowing square sends the point to the test itself), which turns most points away before
+// the logarithms.
+constexpr int kTinyBoundOrders = 101;
+const std::array<double, kTinyBoundOrders + 1> kTinyModulusSquareBound = [] {
+    std::array<double, kTinyBoundOrders + 1> bound{};
+    for (int n = 1; n <= kTinyBoundOrders; ++n) {
+        const double logGamma = (n - 0.5) * std::log(double(n)) - n + 0.5 * std::log(2.0 * kPi);
+        const double modulus = 2.0 * std::exp(-(kTinyLogSize - logGamma) / n) * (1.0 + 1e-6);
+        bound[n] = std::max(modulus * modulus, std::numeric_limits<double>::min());
+    }
+    bound[0] = bound[1];
+    return bound;
+}();
+
+}  // namespace
+
 bool NearTheRangeEnd(const C& nu, const C& z)
 {
+    // The bound of the whole order above |Re nu| (truncation plus one, as cheap as it is safe).
+    const double order = std::fabs(nu.real());
+    if (order < kTinyBoundOrders && std::norm(z) > kTinyModulusSquareBound[static_cast<int>(order) + 1])
+        return false;
     const double r = std::abs(z);
     if (r > kTinyArgument || r == 0) return false;
     const double a = std::max(std::fabs(nu.real()), 1.0);

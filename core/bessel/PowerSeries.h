@@ -1,6 +1,6 @@
 #pragma once
-// The power series of I_nu and I'_nu in double, Re nu >= 0 (core/bessel/PowerSeries.cpp), and
-// the region where it is tried. Internal to the core library.
+// The power series of I_nu and I'_nu (and of J_nu, J'_nu) in double, Re nu >= 0
+// (core/bessel/PowerSeries.cpp), and the region where it is tried. Internal to the core library.
 #include "core/bessel/AccurateDetail.h"
 
 namespace trelok::detail {
@@ -23,5 +23,8 @@ inline constexpr double kTinySeriesArgument = 1e-150;
 // I_nu(z) and I'_nu(z) by the power series with one Gamma per call; false when its terms cancel
 // by more than kSeriesCancellation.
 bool PowerSeriesI(const C& nu, const C& z, IValues& out);
+// J_nu(z) and J'_nu(z) by their power series likewise (its terms have the moduli of those of I at
+// +-iz, so that it is accepted where I's series at +-iz is, up to the check's measure of moduli).
+bool PowerSeriesJ(const C& nu, const C& z, C& j, C& dj);
 
 }  // namespace trelok::detail

@@ -103,9 +103,15 @@ private:
 // with 1/Gamma(1 + mu) from Temme's constants and the product in long double.
 double ReciprocalGammaOfOrder(double mu, int n, double reciprocalGammaOfMu)
 {
-    long double product = 1.0L;
-    for (int k = 1; k <= n; ++k) product *= mu + static_cast<long double>(k);
-    return static_cast<double>(reciprocalGammaOfMu / product);
+    // Two chains of factors, odd and even k, which the processor multiplies side by side.
+    long double odd = 1.0L, even = 1.0L;
+    int k = 1;
+    for (; k < n; k += 2) {
+        odd *= mu + static_cast<long double>(k);
+        even *= mu + static_cast<long double>(k + 1);
+    }
+    if (k == n) odd *= mu + static_cast<long double>(k);
+    return static_cast<double>(reciprocalGammaOfMu / (odd * even));
 }
 
 OrderConstants ConstantsAnew(double nu)

@@ -31,7 +31,7 @@ namespace trelok::detail {
 bool ConnectionPredicted(const C& nu, const C& z, double orderSign, double cancellation)
 {
     const double s = ContinuationSign(z);
-    return nu.imag() != 0 && std::abs(z) >= 0.75 * std::abs(nu) &&
+    return nu.imag() != 0 && FastAbs(z) >= 0.75 * FastAbs(nu) &&
            -orderSign * s * kPi * nu.imag() - 2.0 * z.real() >= std::log(cancellation);
 }
 
@@ -72,8 +72,7 @@ bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
     // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf, KRecurrence.cpp)
     // unless the Hankel expansion, the reflection of the series or Temme's series gives them.
     const C mu = a - double(ReducedOrderShift(a));
-    if (OppositeConverges(z) && !KBySeriesFirst(a, std::abs(z)) && !TemmeRegion(mu, z) &&
-        !TemmeRegion(mu, -z))
+    if (OppositeConverges(z) && !KBySeriesFirst(a, FastAbs(z)) && !TemmeRegion(mu, z) && !TemmeRegion(mu, -z))
         SteedKBothSides(mu, z);
     KPair pair;
     double size = 0.0;

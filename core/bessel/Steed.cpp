@@ -19,6 +19,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <type_traits>
 
 #include "core/bessel/Regions.h"
 #include "core/bessel/SteedLanes.h"
@@ -31,12 +32,26 @@ namespace {
 // confluent hypergeometric functions U (Numerical Recipes, bessik; Thompson and Barnett), at the
 // arguments z[0..N-1] at once (D = double for one, Lanes for two). A result is not ok when CF2
 // does not converge there.
-template <class D, int N = kLaneCount<D>>
+// The coefficients a_i and c_i of CF2 are real for a real order: A = double there (with the same
+// roundings as in complex arithmetic with zero imaginary parts), else C.
+using detail::Norm1;
+using detail::Product;
+using detail::UnscaledReciprocal;
+inline double Product(double x, double y) { return x * y; }
+template <class D> Parts<D> Product(double x, const Parts<D>& y) { return {x * y.re, x * y.im}; }
+inline double UnscaledReciprocal(double w) { return w * (1.0 / (w * w)); }
+inline double Norm1(double x) { return std::fabs(x); }
+
+template <class D, class A, int N = kLaneCount<D>>
 void SteedKAttempt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
 {
     using P = Parts<D>;
     const C mu2 = mu * mu;
-    const C a1 = 0.25 - mu2;
+    A a1;
+    if constexpr (std::is_same_v<A, double>)
+        a1 = 0.25 - mu2.real();
+    else
+        a1 = 0.25 - mu2;
     C bStart[N], dStart[N], qdStart[N], sStart[N];
     for (int lane = 0; lane < N; ++lane) {
         bStart[lane] = 2.0 * (1.0 + z[lane]);
@@ -49,8 +64,8 @@ void SteedKAttempt(const C& mu, const C (&z)[N], SteedResult (&out)[N])
     P s = P::Of(sStart);
     D hModuli = Norm1(h);
     D sModuli = 1.0 + Norm1(P::Of(qdStart));
-    C c = a1;
-    C a = -a1;
+    A c = a1;
+    A a = -a1;
     bool done[N] = {};
     C hEnd[N], sEnd[N];
     double hModuliEnd[N] = {}, sModuliEnd[N] = {};
@@ -128,7 +143,10 @@ template <class D, int N = kLaneCount<D>> void SteedKAt(const C& mu, const C (&z
 {
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
-    SteedKAttempt<D>(mu, z, out);
+    if (mu.imag() == 0)
+        SteedKAttempt<D, double>(mu, z, out);
+    else
+        SteedKAttempt<D, C>(mu, z, out);
     for (const SteedResult& result : out)
         if (!result.ok) std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
@@ -200,26 +218,29 @@ namespace {
 
 // --- I by the continued fraction and the Wronskian ----------------------------------------
 
-// I_(nu+1)(z) / I_nu(z) = 1 / (b_1 + 1 / (b_2 + ...)), b_k = 2(nu + k)/z (DLMF 10.33.1), by the
-// modified Lentz method. False when it does not converge.
+// I_(nu+1)(z) / I_nu(z) = 1 / g with g = b_1 + 1 / (b_2 + 1 / (b_3 + ...)), b_k = 2(nu + k)/z
+// (DLMF 10.33.1), g by the modified Lentz method from g_1 = b_1 (nonzero for Re nu >= 0). False
+// when it does not converge.
 bool RatioCF1(const C& nu, const C& z, C& ratio)
 {
     constexpr double kTiny = 1e-300;
     const C twoOverZ = Reciprocal(z) * 2.0;
-    C f = kTiny;
-    C cc = f;
+    C g = (nu + 1.0) * twoOverZ;
+    C cc = g;
     C dd = 0.0;
-    for (int k = 1; k < kMaxFractionSteps; ++k) {
+    for (int k = 2; k < kMaxFractionSteps; ++k) {
         const C b = (nu + double(k)) * twoOverZ;
         dd = b + dd;
         if (dd == 0.0) dd = kTiny;
         dd = Reciprocal(dd);
         cc = b + Reciprocal(cc);
         if (cc == 0.0) cc = kTiny;
-        const C delta = cc * dd;
-        f *= delta;
-        if (Norm1(delta - 1.0) < kFractionTolerance) {
-            ratio = f;
+        const C delta = Product(cc, dd);
+        g = Product(g, delta);
+        const double change = Norm1(delta - 1.0);
+        if (!(change < std::numeric_limits<double>::infinity())) return false;
+        if (change < kFractionTolerance) {
+            ratio = Reciprocal(g);
             return true;
         }
     }
@@ -237,7 +258,7 @@ bool WronskianI(const C& nu, const C& z, const KPair& k, IValues& out, double* s
     if (!RatioCF1(nu, z, r)) return false;
     out.i = Reciprocal(z * (k.k1 + r * k.k));
     out.di = out.i * (r + Divide(nu, z));
-    if (size) *size = std::abs(z) * (std::abs(k.k1) + std::abs(r * k.k)) * std::abs(out.i);
+    if (size) *size = FastAbs(z) * (FastAbs(k.k1) + FastAbs(r * k.k)) * FastAbs(out.i);
     return true;
 }
 

@@ -26,7 +26,7 @@ using TemmeGammasC = detail::TemmeGammas<C>;
 
 TemmeGammasC TemmeGammasOf(const C& mu)
 {
-    if (std::abs(mu) <= detail::kTemmeTaylorModulus) return detail::TemmeGammasByTaylor(mu);
+    if (FastAbs(mu) <= detail::kTemmeTaylorModulus) return detail::TemmeGammasByTaylor(mu);
     TemmeGammasC g;
     g.plus = Narrow(detail::ReciprocalGammaOfOrderPlusOne(mu));
     g.minus = Narrow(detail::ReciprocalGammaOfOrderPlusOne(-mu));
@@ -46,7 +46,7 @@ KPair TemmeK(const C& mu, const C& z)
     const C halfZ = 0.5 * z;
     const C piMu = kPi * mu;
     // (pi mu)/sin(pi mu), by its Taylor series near 0 (as detail::SinhOverArgument).
-    const C fact = std::abs(piMu) < detail::kSmallRatio ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
+    const C fact = FastAbs(piMu) < detail::kSmallRatio ? 1.0 + piMu * piMu / 6.0 : Divide(piMu, SinPi(mu));
     const C d = -std::log(halfZ);
     const C e = mu * d;
     const TemmeGammasC g = TemmeGammasOf(mu);
@@ -59,11 +59,17 @@ KPair TemmeK(const C& mu, const C& z)
     const C quarterZ2 = halfZ * halfZ;
     const C mu2 = mu * mu;
     C sum1 = p;
+    // For a real order the denominators are real: the quotients part by part, which is what
+    // Smith's division gives there, without its branch and the quotient of the parts.
+    const bool realOrder = mu.imag() == 0;
+    const auto divide = [realOrder](const C& a, const C& b) {
+        return realOrder ? C(a.real() / b.real(), a.imag() / b.real()) : Divide(a, b);
+    };
     for (int i = 1; i < kMaxTerms; ++i) {
-        f = Divide(double(i) * f + p + q, double(i) * double(i) - mu2);
+        f = divide(double(i) * f + p + q, double(i) * double(i) - mu2);
         c *= quarterZ2 / double(i);
-        p = Divide(p, double(i) - mu);
-        q = Divide(q, double(i) + mu);
+        p = divide(p, double(i) - mu);
+        q = divide(q, double(i) + mu);
         const C term = c * f;
         sum += term;
         const C term1 = c * (p - double(i) * f);
@@ -84,7 +90,7 @@ constexpr double kTemmeSmallImaginaryModulus = 4.0;
 constexpr double kTemmeSmallImaginaryPart = 1.0;
 bool TemmeRegion(const C& mu, const C& z)
 {
-    const double r = std::abs(z);
+    const double r = FastAbs(z);
     if (r <= kSeriesModulus) return true;
     if (std::fabs(mu.real()) > 0.5 || std::fabs(z.real()) > kTemmeNearAxisRealPart) return false;
     return r <= (std::fabs(mu.imag()) <= kTemmeSmallImaginaryPart ? kTemmeSmallImaginaryModulus

@@ -127,12 +127,12 @@ Complex ToComplex(const LongComplex& z)
 
 Complex AccurateReciprocalGamma(const Complex& z)
 {
-    return ToComplex(detail::ReciprocalGammaLong({z.re, z.im}));
+    return ToComplex(detail::ReciprocalGammaLong({z.real(), z.imag()}));
 }
 
 Complex AccurateGamma(const Complex& z)
 {
-    const LongComplex zl(z.re, z.im);
+    const LongComplex zl(z.real(), z.imag());
     if (zl.real() >= 0.5L) return ToComplex(detail::ExpLong(detail::LogGammaRightHalf(zl)));
     const LongComplex s = detail::SinPi(zl);
     if (s == 0.0L) {

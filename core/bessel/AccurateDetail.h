@@ -1,11 +1,9 @@
 #pragma once
 // The small helpers that every file of the accurate method shares (core/bessel/BesselAccurate.cpp
-// and the method files beside it): the complex type, conversions, Smith's division, the products
-// and reciprocals of CF2's steps, sin, cos and e^(i pi x) with pi x split, and the pairs of values
-// the methods return. All inline: they sit in the inner loops. Internal to the core library.
-//
-// Divide is Smith's division in double arithmetic; Complex's operator/ (core/Complex.h) is another
-// form of it in extended precision (a different rounding), so the two are kept apart.
+// and the method files beside it): the complex type's short name, the narrowing of long double
+// values, Smith's division, the products and reciprocals of CF2's steps, sin, cos and e^(i pi x)
+// with pi x split, and the pairs of values the methods return. All inline: they sit in the inner
+// loops. Internal to the core library.
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -15,8 +13,9 @@
 
 namespace trelok::detail {
 
-// The accurate method computes in std::complex<double>.
-using C = std::complex<double>;
+// The accurate method computes in Complex (std::complex<double>, core/Complex.h); C is its short
+// name in the method files.
+using C = Complex;
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -27,8 +26,6 @@ inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kLargeImaginaryOrder = 2.0;
 inline bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
 
-inline C ToStd(const Complex& z) { return {z.re, z.im}; }
-inline Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
 inline C Narrow(const LongComplex& z)
 {
     return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
@@ -38,7 +35,8 @@ inline LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
 // |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
 inline double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
-// a / b by Smith's scaled division, free of spurious overflow and underflow.
+// a / b by Smith's scaled division, free of spurious overflow and underflow (why the series
+// method's division is another operation: core/ExtendedComplex.h).
 inline C Divide(const C& a, const C& b)
 {
     if (std::fabs(b.real()) >= std::fabs(b.imag())) {
@@ -116,7 +114,7 @@ inline C SinPi(const C& x)
 // functions are real and the real-axis paths (RealAxis.h) apply.
 inline bool RealOrderOnPositiveAxis(const Complex& nu, const Complex& z)
 {
-    return nu.im == 0 && z.im == 0 && z.re > 0;
+    return nu.imag() == 0 && z.imag() == 0 && z.real() > 0;
 }
 
 // I_nu(z) and I'_nu(z).

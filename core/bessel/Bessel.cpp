@@ -13,11 +13,12 @@
 
 namespace trelok {
 
+using detail::ExtendedComplex;
+
 std::atomic<double> AsymptoticThreshold{kDefaultAsymptoticThreshold};
 
 namespace {
 
-using detail::ExtendedComplex;
 using detail::Factorial;
 using detail::HarmonicNumber;
 using detail::LogParts;
@@ -157,6 +158,20 @@ Complex BesselJ(const Complex& nu, const Complex& z, double threshold)
 Complex BesselJ(const Complex& nu, double x, double threshold)
 {
     return JOf(nu, (-detail::ExtendedI) * x, threshold);
+}
+
+Complex BesselJDerivative(const Complex& nu, const Complex& z, double threshold)
+{
+    const ExtendedComplex order = nu;
+    const ExtendedComplex minusIZ = (-detail::ExtendedI) * ExtendedComplex(z);
+    return (order / ExtendedComplex(z)) * JOf(order, minusIZ, threshold) - JOf(order + 1.0, minusIZ, threshold);
+}
+
+Complex BesselJDerivative(const Complex& nu, double x, double threshold)
+{
+    const ExtendedComplex order = nu;
+    const ExtendedComplex minusIX = (-detail::ExtendedI) * x;
+    return (order / x) * JOf(order, minusIX, threshold) - JOf(order + 1.0, minusIX, threshold);
 }
 
 }  // namespace trelok

@@ -115,7 +115,10 @@ constexpr ExtendedComplex operator/(const ExtendedComplex& a, double s)
 }
 
 // s / a is the scaled division of s + 0i by a.
-constexpr ExtendedComplex operator/(double s, const ExtendedComplex& a) { return ExtendedComplex(s, 0.0) / a; }
+constexpr ExtendedComplex operator/(double s, const ExtendedComplex& a)
+{
+    return ExtendedComplex(s, 0.0) / a;
+}
 
 // --- elementary functions ---------------------------------------------------------------
 

@@ -18,7 +18,8 @@ namespace trelok {
 template <class Outside> std::string ValueProblem(const Checked<Complex>& value, Outside&& outside)
 {
     const Complex& v = value.value;
-    if (std::isinf(v.real()) || std::isinf(v.imag())) return value.ok() ? "Floating point overflow" : value.fault;
+    if (std::isinf(v.real()) || std::isinf(v.imag()))
+        return value.ok() ? "Floating point overflow" : value.fault;
     if (std::isnan(v.real()) || std::isnan(v.imag())) {
         if (const char* text = outside()) return text;
         return value.ok() ? "Invalid floating point operation" : value.fault;

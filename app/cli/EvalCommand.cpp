@@ -123,7 +123,8 @@ PointValue EvaluatePoint(const EvalFunction& function, BesselMethod method, cons
         return method == BesselMethod::Accurate && function.takesOrder ? AccurateDomainMessage(nu, z)
                                                                        : nullptr;
     });
-    const bool printable = problem.empty() || std::isinf(value.value.real()) || std::isinf(value.value.imag());
+    const bool printable =
+        problem.empty() || std::isinf(value.value.real()) || std::isinf(value.value.imag());
     return {value.value, std::move(problem), printable};
 }
 

@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         double start = OwnProcessorSeconds();
         for (const Point& p : values)
-            sink += trelok::BesselJ(bessel, {p.nu, 0.0}, {p.x, 0.0}, trelok::kDefaultAsymptoticThreshold).real();
+            sink +=
+                trelok::BesselJ(bessel, {p.nu, 0.0}, {p.x, 0.0}, trelok::kDefaultAsymptoticThreshold).real();
         direct.push_back(OwnProcessorSeconds() - start);
 
         // The least a batch must do beside the core: read the four numbers of each line and

@@ -1,9 +1,8 @@
 #pragma once
 // The small helpers that every file of the accurate method shares (core/bessel/BesselAccurate.cpp
-// and the method files beside it): the complex type's short name, the narrowing of long double
-// values, Smith's division, the products and reciprocals of CF2's steps, sin, cos and e^(i pi x)
-// with pi x split, and the pairs of values the methods return. All inline: they sit in the inner
-// loops. Internal to the core library.
+// and the method files beside it): the complex type's short name, Smith's division, the products
+// and reciprocals of CF2's steps, sin, cos and e^(i pi x) with pi x split, and the pairs of values
+// the methods return. All inline: they sit in the inner loops. Internal to the core library.
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -25,12 +24,6 @@ inline constexpr double kPi = std::numbers::pi;
 // take the methods of LongSeries.cpp and those the dispatcher chooses for them.
 inline constexpr double kLargeImaginaryOrder = 2.0;
 inline bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
-
-inline C Narrow(const LongComplex& z)
-{
-    return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
-}
-inline LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
 
 // |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
 inline double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }

@@ -29,7 +29,8 @@ constexpr double kEulerGamma = 0.5772156649015329;
 double CurrentThreshold() { return AsymptoticThreshold.load(std::memory_order_relaxed); }
 
 // K_nu = pi (I_-nu - I_nu) / (2 sin(nu pi)) for a fractional order  (DLMF 10.27.4).
-ExtendedComplex BesselKFractionalOrder(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex BesselKFractionalOrder(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                       const ExtendedComplex& z)
 {
     const ExtendedComplex s = 2.0 * Sin(nu * kPi);
     const ExtendedComplex zw = Pow(z, w);
@@ -71,7 +72,8 @@ ExtendedComplex BesselKHarmonicSeries(int n, const ExtendedComplex& halfZ, const
 
 // K_n(z) = (-1)^(n+1) (ln(z/2) + gamma) I_n(z) + finite sum + (-1)^n (1/2) harmonic series
 // (DLMF 10.31.1), times z^w.
-ExtendedComplex BesselKWholeOrder(const ExtendedComplex& w, const ExtendedComplex& nu, int n, const ExtendedComplex& z)
+ExtendedComplex BesselKWholeOrder(const ExtendedComplex& w, const ExtendedComplex& nu, int n,
+                                  const ExtendedComplex& z)
 {
     const ExtendedComplex minusOne = -ExtendedComplex(1.0, 0.0);
     const ExtendedComplex zw = Pow(z, w);
@@ -90,15 +92,16 @@ ExtendedComplex BesselKWholeOrder(const ExtendedComplex& w, const ExtendedComple
 
 bool IsWholeOrder(const ExtendedComplex& nu) { return nu.re == std::floor(nu.re) && nu.im == 0; }
 
-
 // The functions below in the series method's arithmetic; the public ones convert to and from it.
-ExtendedComplex IOf(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z, double threshold)
+ExtendedComplex IOf(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z,
+                    double threshold)
 {
     if (Abs(z) > threshold) return detail::BesselIAsymptotic(w, nu, z);
     return detail::BesselIPowerSeries(nu, z) * Pow(z, w);
 }
 
-ExtendedComplex KOf(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z, double threshold)
+ExtendedComplex KOf(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z,
+                    double threshold)
 {
     if (Abs(z) > threshold) return detail::BesselKAsymptotic(w, nu, z);
     if (IsWholeOrder(nu)) return BesselKWholeOrder(w, nu, static_cast<int>(std::floor(nu.re)), z);
@@ -122,7 +125,7 @@ ExtendedComplex JOf(const ExtendedComplex& nu, const ExtendedComplex& minusIZ, d
 
 Complex BesselI(const Complex& w, const Complex& nu, const Complex& z)
 {
-    return IOf(w, nu, z, CurrentThreshold());
+    return BesselI(w, nu, z, CurrentThreshold());
 }
 
 Complex BesselI(const Complex& w, const Complex& nu, const Complex& z, double threshold)
@@ -132,7 +135,7 @@ Complex BesselI(const Complex& w, const Complex& nu, const Complex& z, double th
 
 Complex BesselK(const Complex& w, const Complex& nu, const Complex& z)
 {
-    return KOf(w, nu, z, CurrentThreshold());
+    return BesselK(w, nu, z, CurrentThreshold());
 }
 
 Complex BesselK(const Complex& w, const Complex& nu, const Complex& z, double threshold)
@@ -142,7 +145,7 @@ Complex BesselK(const Complex& w, const Complex& nu, const Complex& z, double th
 
 Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z)
 {
-    return IDerivativeOf(w, nu, z, CurrentThreshold());
+    return BesselIDerivative(w, nu, z, CurrentThreshold());
 }
 
 Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z, double threshold)
@@ -164,7 +167,8 @@ Complex BesselJDerivative(const Complex& nu, const Complex& z, double threshold)
 {
     const ExtendedComplex order = nu;
     const ExtendedComplex minusIZ = (-detail::ExtendedI) * ExtendedComplex(z);
-    return (order / ExtendedComplex(z)) * JOf(order, minusIZ, threshold) - JOf(order + 1.0, minusIZ, threshold);
+    return (order / ExtendedComplex(z)) * JOf(order, minusIZ, threshold) -
+           JOf(order + 1.0, minusIZ, threshold);
 }
 
 Complex BesselJDerivative(const Complex& nu, double x, double threshold)

@@ -476,7 +476,8 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
     // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
-    const Complex z = thirdQuadrant ? Complex(-w.imag(), w.real()) : Complex(w.imag(), w.real() == 0 ? -0.0 : -w.real());
+    const Complex z =
+        thirdQuadrant ? Complex(-w.imag(), w.real()) : Complex(w.imag(), w.real() == 0 ? -0.0 : -w.real());
     if (InAccurateDomain(nu, z) && [&] {
             const OneEvaluation evaluation;
             return TinyArgumentJ(nu, z, s, j, dj);

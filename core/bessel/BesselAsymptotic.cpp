@@ -34,7 +34,7 @@ bool Usable(const HankelSums<ExtendedComplex>& sums)
 }
 
 constexpr ExtendedComplex kFlagged{std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::quiet_NaN()};
+                                   std::numeric_limits<double>::quiet_NaN()};
 
 // The side of the branch cut: +1 on the upper half plane, -1 on the lower one, the sign of a
 // zero imaginary part deciding as it does for the principal logarithm that z^(w - 1/2) uses.
@@ -47,11 +47,15 @@ ExtendedComplex RecessiveFactor(const ExtendedComplex& nu, double s)
 }
 
 // z^(w - 1/2) / sqrt(2 pi): the common prefactor (2 pi z)^(-1/2) z^w.
-ExtendedComplex IPrefactor(const ExtendedComplex& w, const ExtendedComplex& z) { return Pow(z, w - 0.5) / std::sqrt(kTwoPi); }
+ExtendedComplex IPrefactor(const ExtendedComplex& w, const ExtendedComplex& z)
+{
+    return Pow(z, w - 0.5) / std::sqrt(kTwoPi);
+}
 
 }  // namespace
 
-ExtendedComplex BesselIAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex BesselIAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                  const ExtendedComplex& z)
 {
     const HankelSums<ExtendedComplex> sums = SumHankelSeries(nu, z);
     if (!Usable(sums)) return kFlagged;
@@ -61,7 +65,8 @@ ExtendedComplex BesselIAsymptotic(const ExtendedComplex& w, const ExtendedComple
     return (dominant + recessive) * IPrefactor(w, z);
 }
 
-ExtendedComplex BesselKAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex BesselKAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                  const ExtendedComplex& z)
 {
     const HankelSums<ExtendedComplex> sums = SumHankelSeries(nu, z);
     if (!Usable(sums)) return kFlagged;
@@ -69,15 +74,17 @@ ExtendedComplex BesselKAsymptotic(const ExtendedComplex& w, const ExtendedComple
     return ((Pow(z, w - 0.5) * Exp(-z)) * sums.plain) * std::sqrt(kHalfPi);
 }
 
-ExtendedComplex BesselIDerivativeAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex BesselIDerivativeAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                            const ExtendedComplex& z)
 {
     const HankelSums<ExtendedComplex> sums = SumHankelSeries(nu, z);
     if (!Usable(sums)) return kFlagged;
     // d/dz of z^(w - 1/2) e^(+-z) S(z) is z^(w - 1/2) e^(+-z) [((w - 1/2)/z +- 1) S + S'].
     const ExtendedComplex powerRate = (w - 0.5) / z;
-    const ExtendedComplex dominant = Exp(z) * ((powerRate + 1.0) * sums.alternating + sums.alternatingDerivative);
+    const ExtendedComplex dominant =
+        Exp(z) * ((powerRate + 1.0) * sums.alternating + sums.alternatingDerivative);
     const ExtendedComplex recessive = RecessiveFactor(nu, HalfPlaneSign(z)) *
-                              (Exp(-z) * ((powerRate - 1.0) * sums.plain + sums.plainDerivative));
+                                      (Exp(-z) * ((powerRate - 1.0) * sums.plain + sums.plainDerivative));
     return (dominant + recessive) * IPrefactor(w, z);
 }
 

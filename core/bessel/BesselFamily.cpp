@@ -75,7 +75,8 @@ ExtendedComplex KDerivative(const ExtendedComplex& nu, const ExtendedComplex& z)
 // K'_nu(iw) (DLMF 10.27.8 and its derivative).
 ExtendedComplex HankelFromK(double s, const ExtendedComplex& nu, const ExtendedComplex& w, bool derivative)
 {
-    const ExtendedComplex zeta = s < 0 ? ExtendedComplex(w.im, -w.re) : ExtendedComplex(-w.im, w.re);  // s i w
+    const ExtendedComplex zeta =
+        s < 0 ? ExtendedComplex(w.im, -w.re) : ExtendedComplex(-w.im, w.re);  // s i w
     const ExtendedComplex phase = ExpIPi(0.5 * s * nu);
     if (derivative) return (-2.0 / kPi) * (phase * KDerivative(nu, zeta));
     return ExtendedComplex(0.0, 2.0 * s / kPi) * (phase * AccurateBesselK(nu, zeta));
@@ -86,7 +87,8 @@ ExtendedComplex HankelFromK(double s, const ExtendedComplex& nu, const ExtendedC
 struct Hankels {
     ExtendedComplex first, second;
 };
-Hankels HankelsAt(const ExtendedComplex& nu, const ExtendedComplex& w, bool derivative, bool wantFirst, bool wantSecond)
+Hankels HankelsAt(const ExtendedComplex& nu, const ExtendedComplex& w, bool derivative, bool wantFirst,
+                  bool wantSecond)
 {
     const bool first = FirstFromK(w), second = SecondFromK(w);  // one of them always
     const bool needFirst = wantFirst || (wantSecond && !second),
@@ -154,7 +156,8 @@ Complex AccurateHankel2Derivative(const Complex& nu, const Complex& z)
 }
 Complex AccurateBesselKDerivative(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&]() -> Complex { return Defined(nu, z) ? Complex(KDerivative(nu, z)) : detail::Fault(); });
+    return WithFlagsOfValue(
+        [&]() -> Complex { return Defined(nu, z) ? Complex(KDerivative(nu, z)) : detail::Fault(); });
 }
 
 }  // namespace trelok

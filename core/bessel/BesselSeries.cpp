@@ -48,7 +48,8 @@ private:
     {
         const int k = static_cast<int>(values_.size());
         factorial_ = Store(Extended(factorial_) * k);
-        const ExtendedComplex gamma = ComplexGamma((ExtendedComplex(k, 0.0) + nu_) + ExtendedComplex(1.0, 0.0));
+        const ExtendedComplex gamma =
+            ComplexGamma((ExtendedComplex(k, 0.0) + nu_) + ExtendedComplex(1.0, 0.0));
         values_.push_back(gamma * ExtendedComplex(factorial_, 0.0));
     }
 
@@ -106,7 +107,8 @@ ExtendedComplex BesselIPowerSeries(const ExtendedComplex& nu, const ExtendedComp
     return sum;
 }
 
-ExtendedComplex BesselIDerivativePowerSeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex BesselIDerivativePowerSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z)
 {
     OrderDenominators& denominators = DenominatorsOf(nu);
     const ExtendedComplex q = (0.25 * z) * z;  // z^2 / 4

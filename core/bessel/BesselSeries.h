@@ -48,6 +48,7 @@ ExtendedComplex BesselIPowerSeries(const ExtendedComplex& nu, const ExtendedComp
 
 // sum_k (nu + w + 2k) z^(nu + w + 2k - 1) / (2^(nu + 2k) k! Gamma(nu + k + 1))
 //   = d/dz [z^w I_nu(z)], the series above differentiated term by term.
-ExtendedComplex BesselIDerivativePowerSeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z);
+ExtendedComplex BesselIDerivativePowerSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z);
 
 }  // namespace trelok::detail

@@ -38,7 +38,8 @@ inline ExtendedComplex InverseForSteps(const ExtendedComplex&) { return {}; }
 inline std::complex<double> InverseForSteps(const std::complex<double>& z) { return 1.0 / z; }
 
 // a_(k-1) z^-(k-1) times (4nu^2 - (2k-1)^2) / (8k z).
-inline ExtendedComplex NextTerm(const ExtendedComplex& term, const ExtendedComplex& factor, int k, const ExtendedComplex& z, const ExtendedComplex&)
+inline ExtendedComplex NextTerm(const ExtendedComplex& term, const ExtendedComplex& factor, int k,
+                                const ExtendedComplex& z, const ExtendedComplex&)
 {
     return (term * factor) / ((8.0 * k) * z);
 }
@@ -49,7 +50,10 @@ inline std::complex<double> NextTerm(const std::complex<double>& term, const std
 }
 
 // -k/z, the factor that turns z^-k into its derivative.
-inline ExtendedComplex DerivativeFactor(int k, const ExtendedComplex& z, const ExtendedComplex&) { return ExtendedComplex(-k, 0.0) / z; }
+inline ExtendedComplex DerivativeFactor(int k, const ExtendedComplex& z, const ExtendedComplex&)
+{
+    return ExtendedComplex(-k, 0.0) / z;
+}
 inline std::complex<double> DerivativeFactor(int k, const std::complex<double>&,
                                              const std::complex<double>& inverseZ)
 {

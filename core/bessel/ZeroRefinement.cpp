@@ -127,7 +127,8 @@ RefinedZero RefineBesselJZero(const std::function<double(double)>& function, dou
         if (kind == BesselZeroKind::Function) return (2.0 / std::numbers::pi) * Abs(k);
         const double step = nu >= 0 ? -1.0 : 1.0;
         const Complex neighbour = AccurateBesselK(Complex(nu + step, 0.0), z);
-        const detail::ExtendedComplex derivative = step * ((order / detail::ExtendedComplex(z)) * k) - neighbour;  // -K_(nu+step) + step (nu/z) K_nu
+        const detail::ExtendedComplex derivative =
+            step * ((order / detail::ExtendedComplex(z)) * k) - neighbour;  // -K_(nu+step) + step (nu/z) K_nu
         return (2.0 / std::numbers::pi) * Abs(derivative);
     };
     const KnownValues values = known ? *known : KnownValues{function(a), function(b)};

@@ -206,7 +206,8 @@ Verdict Judge(const Checked<Complex>& value, const Complex& reference, double sc
     }
     double error = 0.0;
     if (std::isinf(std::abs(reference))) {  // parts within the range, the modulus not: by the parts
-        error = std::max(std::fabs(value.value.real() - reference.real()), std::fabs(value.value.imag() - reference.imag())) /
+        error = std::max(std::fabs(value.value.real() - reference.real()),
+                         std::fabs(value.value.imag() - reference.imag())) /
                 std::max(std::fabs(reference.real()), std::fabs(reference.imag()));
     } else {  // (an envelope beyond the range, where K overflows beside a tiny I, leaves no error)
         error =
@@ -232,7 +233,8 @@ bool RelativeAccuracy(const Function& f, const Sample& s)
 // oscillation.
 bool ComplexOrderKZeroRegion(const Function& f, const Sample& s)
 {
-    return std::string(f.name) == "K" && s.nu.imag() != 0 && s.z.real() >= 0 && std::abs(s.z) < std::fabs(s.nu.imag()) + 2.0;
+    return std::string(f.name) == "K" && s.nu.imag() != 0 && s.z.real() >= 0 &&
+           std::abs(s.z) < std::fabs(s.nu.imag()) + 2.0;
 }
 
 using test::Errors;
@@ -346,7 +348,9 @@ const Region kLargeOrderRegions[] = {
          return Polar(std::abs(nu) * Uniform(rng, 0.3, 1.5), NearTheImaginaryAxis(rng, 0.3));
      }},
     {"3|nu|/2 < |z| < 1300", 400,
-     [](Rng& rng, const Complex& nu) { return Polar(Uniform(rng, 1.5 * std::abs(nu), 1300.0), AnyPhase(rng)); }},
+     [](Rng& rng, const Complex& nu) {
+         return Polar(Uniform(rng, 1.5 * std::abs(nu), 1300.0), AnyPhase(rng));
+     }},
     {"1300 <= |z| <= 1e5", 300,
      [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1300.0, 1e5), AnyPhase(rng)); }},
     {"600 <= Re z <= 760", 300,
@@ -562,7 +566,8 @@ TEST(AccurateBessel, PageFamiliesAgreeWithArb)
             double scale;
         } cases[] = {
             {"J(x)", AccurateBesselJ(nu, {x, 0.0}), ArbValue(ArbFunction::J, nu, {x, 0.0}),
-             std::abs(ArbValue(ArbFunction::J, nu, {x, 0.0})) + std::abs(ArbValue(ArbFunction::Y, nu, {x, 0.0}))},
+             std::abs(ArbValue(ArbFunction::J, nu, {x, 0.0})) +
+                 std::abs(ArbValue(ArbFunction::Y, nu, {x, 0.0}))},
             {"I(ix)", AccurateBesselI(nu, {0.0, x}), ArbValue(ArbFunction::I, nu, {0.0, x}),
              IScale(nu, {0.0, x}, ArbValue(ArbFunction::I, nu, {0.0, x}))},
             {"K(ix)", AccurateBesselK(nu, {0.0, x}), ArbValue(ArbFunction::K, nu, {0.0, x}),
@@ -641,9 +646,9 @@ void CheckRealAxis(std::uint64_t seed, int count, double (*drawOrder)(Rng&),
             for (const auto& c : cases) {
                 const Complex reference = ArbValue(ArbFunction::J, nu, z, c.derivative);
                 const double envelope =
-                    x < 0.9 * order
-                        ? std::abs(reference)
-                        : std::hypot(std::abs(reference), std::abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
+                    x < 0.9 * order ? std::abs(reference)
+                                    : std::hypot(std::abs(reference),
+                                                 std::abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
                 const Verdict verdict = Judge(c.value, reference, envelope);
                 c.worst.error = std::max(c.worst.error, verdict.error);
                 if ((!verdict.ok || c.value.value.imag() != 0.0) && ++c.worst.failures <= 10) {
@@ -693,7 +698,8 @@ TEST(AccurateBessel, RealOrdersOfIAndKOnTheRealAxisAgreeWithArb)
                 Complex reference;
                 double scale;
             } cases[] = {
-                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i, std::abs(i) + std::abs(k) / kPi},
+                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i,
+                 std::abs(i) + std::abs(k) / kPi},
                 {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
                  std::abs(di) + std::abs(dk) / kPi},
                 {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, std::abs(k)},
@@ -1077,7 +1083,8 @@ TEST(AccurateBessel, JOnTheImaginaryAxisWhateverTheSignOfItsZero)
                 const Complex w(zero, y);
                 const Complex j = ArbValue(ArbFunction::J, {nu, 0.0}, w);
                 const Complex dj = ArbValue(ArbFunction::J, {nu, 0.0}, w, true);
-                EXPECT_LE(Distance(AccurateBesselJ({nu, 0.0}, w), j, std::abs(j)), 1e-14) << nu << " " << Show(w);
+                EXPECT_LE(Distance(AccurateBesselJ({nu, 0.0}, w), j, std::abs(j)), 1e-14)
+                    << nu << " " << Show(w);
                 EXPECT_LE(Distance(AccurateBesselJDerivative({nu, 0.0}, w), dj, std::abs(dj)), 1e-14)
                     << nu << " " << Show(w);
             }
@@ -1096,8 +1103,9 @@ TEST(AccurateBessel, PowerFactor)
     const Complex k = AccurateBesselK(nu, z);
     EXPECT_LT(Distance(BesselK(BesselMethod::Accurate, w, nu, z, 30.0), k * zw, std::abs(k * zw)), 1e-15);
     const Complex expected = (AccurateBesselIDerivative(nu, z) + (w / z) * i) * zw;
-    EXPECT_LT(Distance(BesselIDerivative(BesselMethod::Accurate, w, nu, z, 30.0), expected, std::abs(expected)),
-              1e-15);
+    EXPECT_LT(
+        Distance(BesselIDerivative(BesselMethod::Accurate, w, nu, z, 30.0), expected, std::abs(expected)),
+        1e-15);
 }
 
 // The series method is the power series with its threshold switch, bit for bit; J by it is i^nu I_nu(-ix).
@@ -1116,7 +1124,8 @@ TEST(AccurateBessel, SeriesMethodIsThePowerSeriesWithItsThreshold)
                                             BesselIDerivative(w, nu, z, threshold)));
                 // in the series method's arithmetic
                 using detail::ExtendedComplex, detail::ExtendedI;
-                const Complex j = Pow(ExtendedI, ExtendedComplex(nu)) * BesselI(w, nu, (-ExtendedI) * ExtendedComplex(z), threshold);
+                const Complex j = Pow(ExtendedI, ExtendedComplex(nu)) *
+                                  BesselI(w, nu, (-ExtendedI) * ExtendedComplex(z), threshold);
                 EXPECT_TRUE(test::Identical(BesselJ(BesselMethod::Series, nu, z, threshold), j));
             }
         }

@@ -821,7 +821,8 @@ TEST(BesselExpansion, ContinuousWhereModulusCrossesTheThreshold)
     };
     for (const auto& a : arguments) {
         const double r = std::abs(a.z);
-        const double iScale = (std::exp(a.z.real()) + std::exp(-a.z.real())) / std::sqrt(2 * std::numbers::pi * r);
+        const double iScale =
+            (std::exp(a.z.real()) + std::exp(-a.z.real())) / std::sqrt(2 * std::numbers::pi * r);
         const double kScale = std::exp(-a.z.real()) * std::sqrt(std::numbers::pi / (2 * r));
         for (int n = 0; n <= 7; ++n) {
             const Complex nu(n, 0.0);
@@ -865,8 +866,9 @@ TEST(BesselExpansion, HalfIntegerOrdersTerminateAndAreExact)
             const Complex expected(static_cast<double>(c.expected.real()),
                                    static_cast<double>(c.expected.imag()));
             const double scale = static_cast<double>(std::abs(root) * std::cosh(std::fabs(z.real())));
-            EXPECT_LT(Distance(c.value, expected, std::string(c.name) == "K_1/2" ? std::abs(expected) : scale),
-                      1e-14)
+            EXPECT_LT(
+                Distance(c.value, expected, std::string(c.name) == "K_1/2" ? std::abs(expected) : scale),
+                1e-14)
                 << c.name << "(" << Show(zc) << "): got " << Show(c.value) << ", closed form "
                 << Show(expected);
         }

@@ -98,7 +98,8 @@ double Scale(const Function& f, const Complex& nu, const Complex& z, const Compl
     const double envelope = std::hypot(std::abs(Reference(ArbFunction::J, nu, z, f.derivative)),
                                        std::abs(Reference(ArbFunction::Y, nu, z, f.derivative)));
     const bool onPositiveAxis = z.imag() == 0 && z.real() > 0;
-    const Complex rotated = f.arb == ArbFunction::H1 ? Complex(z.imag(), -z.real()) : Complex(-z.imag(), z.real());
+    const Complex rotated =
+        f.arb == ArbFunction::H1 ? Complex(z.imag(), -z.real()) : Complex(-z.imag(), z.real());
     const bool recessive = (f.arb == ArbFunction::H1 && (z.imag() > 0 || onPositiveAxis)) ||
                            (f.arb == ArbFunction::H2 && (z.imag() < 0 || onPositiveAxis));
     if (recessive && !KOscillates(nu, rotated)) return std::abs(reference);
@@ -331,7 +332,8 @@ TEST(BesselFamily, HalfOrdersAgreeWithTheirClosedForms)
                 const double scale = static_cast<double>(
                     c.accurate == AccurateBesselKDerivative ? std::abs(expected) : envelope);
                 const double error =
-                    static_cast<double>(std::abs(L(checked.value.real(), checked.value.imag()) - expected)) / scale;
+                    static_cast<double>(std::abs(L(checked.value.real(), checked.value.imag()) - expected)) /
+                    scale;
                 EXPECT_LE(error, kAccuracy) << c.name << " z=" << Show(z) << ": " << Show(checked.value);
                 EXPECT_TRUE(checked.ok()) << c.name << " z=" << Show(z) << ": " << checked.fault;
             }

@@ -74,7 +74,8 @@ TEST(ComplexPowInt, IsExactBySquaring)
 
 TEST(ComplexPow, ZeroExponentGivesOneWithZeroImaginaryPart)
 {
-    for (const ExtendedComplex z : {ExtendedComplex(3.0, -4.0), ExtendedComplex(-2.0, 0.0), ExtendedComplex(0.25, 0.5), ExtendedComplex(0.0, -7.0)}) {
+    for (const ExtendedComplex z : {ExtendedComplex(3.0, -4.0), ExtendedComplex(-2.0, 0.0),
+                                    ExtendedComplex(0.25, 0.5), ExtendedComplex(0.0, -7.0)}) {
         const ExtendedComplex p = Pow(z, ExtendedComplex(0.0, 0.0));
         EXPECT_EQ(p.re, 1.0) << Show(z);
         EXPECT_EQ(p.im, 0.0) << Show(z);
@@ -134,7 +135,9 @@ TEST(ComplexElementary, AgreesWithMpmath)
         {"Pow(1+2i, 0.5-1.5i)",
          Pow(ExtendedComplex(1.0, 2.0), ExtendedComplex(0.5, -1.5)),
          {6.2486048363340748086, -4.7848585806310624136}},
-        {"Pow(2, 0.3+0.7i)", Pow(2.0, ExtendedComplex(0.3, 0.7)), {1.0890460677533975365, 0.57419093411622263382}},
+        {"Pow(2, 0.3+0.7i)",
+         Pow(2.0, ExtendedComplex(0.3, 0.7)),
+         {1.0890460677533975365, 0.57419093411622263382}},
         {"Pow(1+2i, 1.5) from its logarithm", Pow(LogOf({1.0, 2.0}), 1.5),
          Pow(ExtendedComplex(1.0, 2.0), ExtendedComplex(1.5, 0.0))},
         {"Abs(3+4i)", ExtendedComplex(Abs({3.0, 4.0}), 0.0), {5.0, 0.0}},

@@ -39,7 +39,8 @@ ExtendedComplex ISeries(const ExtendedComplex& w, const ExtendedComplex& nu, con
     while (Continues(t, s)) {
         f = static_cast<double>(static_cast<long double>(f) * k);
         p = p * q;
-        t = p / (ComplexGamma((ExtendedComplex(k, 0.0) + nu) + ExtendedComplex(1.0, 0.0)) * ExtendedComplex(f, 0.0));
+        t = p / (ComplexGamma((ExtendedComplex(k, 0.0) + nu) + ExtendedComplex(1.0, 0.0)) *
+                 ExtendedComplex(f, 0.0));
         s = s + t;
         k = k + 1;
     }
@@ -48,12 +49,14 @@ ExtendedComplex ISeries(const ExtendedComplex& w, const ExtendedComplex& nu, con
 
 }  // namespace
 
-ExtendedComplex StraightforwardBesselISeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex StraightforwardBesselISeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z)
 {
     return ISeries(w, nu, z);
 }
 
-ExtendedComplex StraightforwardBesselIDerivativeSeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex StraightforwardBesselIDerivativeSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                                       const ExtendedComplex& z)
 {
     ExtendedComplex t(2.0 * kEps, 0.0);
     const ExtendedComplex q = (0.25 * z) * z;
@@ -65,14 +68,16 @@ ExtendedComplex StraightforwardBesselIDerivativeSeries(const ExtendedComplex& w,
         f = static_cast<double>(static_cast<long double>(f) * k);
         p = p * q;
         t = (p * (((0.5 * nu) + (0.5 * w)) + ExtendedComplex(k, 0.0))) /
-            (ComplexGamma((ExtendedComplex(k, 0.0) + nu) + ExtendedComplex(1.0, 0.0)) * ExtendedComplex(f, 0.0));
+            (ComplexGamma((ExtendedComplex(k, 0.0) + nu) + ExtendedComplex(1.0, 0.0)) *
+             ExtendedComplex(f, 0.0));
         s = s + t;
         k = k + 1;
     }
     return (s * Pow(z, (nu + w) - ExtendedComplex(1.0, 0.0))) * Pow(2.0, ExtendedComplex(1.0, 0.0) - nu);
 }
 
-ExtendedComplex StraightforwardBesselKSeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z)
+ExtendedComplex StraightforwardBesselKSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z)
 {
     const bool whole = nu.re == std::floor(nu.re) && nu.im == 0;
     if (!whole) {

@@ -9,8 +9,11 @@ namespace trelok::test {
 
 using detail::ExtendedComplex;
 
-ExtendedComplex StraightforwardBesselISeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z);
-ExtendedComplex StraightforwardBesselIDerivativeSeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z);
-ExtendedComplex StraightforwardBesselKSeries(const ExtendedComplex& w, const ExtendedComplex& nu, const ExtendedComplex& z);
+ExtendedComplex StraightforwardBesselISeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z);
+ExtendedComplex StraightforwardBesselIDerivativeSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                                       const ExtendedComplex& z);
+ExtendedComplex StraightforwardBesselKSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z);
 
 }  // namespace trelok::test

@@ -124,8 +124,9 @@ TEST(ZeroRefinement, BesselZerosFromTheScansValues)
 {
     for (const auto& c : kZeros) {
         const auto f = [&](double x) {
-            return c.kind == BesselZeroKind::Function ? AccurateBesselJ({c.nu, 0.0}, {x, 0.0}).real()
-                                                      : AccurateBesselJDerivative({c.nu, 0.0}, {x, 0.0}).real();
+            return c.kind == BesselZeroKind::Function
+                       ? AccurateBesselJ({c.nu, 0.0}, {x, 0.0}).real()
+                       : AccurateBesselJDerivative({c.nu, 0.0}, {x, 0.0}).real();
         };
         const double a = c.zero - 0.01, b = c.zero + 0.02, x = c.zero + 0.004;
         const KnownValues known{f(a), f(b), x, f(x)};

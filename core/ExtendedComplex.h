@@ -28,10 +28,19 @@ public:
           im(im)
     {
     }
-    constexpr ExtendedComplex(const Complex& z)
-        : re(z.real()),
-          im(z.imag())
+
+    // The parts are read one by one (a std::complex<double> is an array of its two parts), kept
+    // apart by a compiler barrier: the compiler would otherwise copy both with one 16-byte load,
+    // which stalls (the store is not forwarded) when the caller has just stored them one by one, as
+    // a caller that forms a Complex does.
+    ExtendedComplex(const Complex& z)
     {
+        const double(&parts)[2] = reinterpret_cast<const double(&)[2]>(z);
+        re = parts[0];
+#if defined(__GNUC__)
+        asm volatile("" ::: "memory");
+#endif
+        im = parts[1];
     }
     constexpr operator Complex() const { return {re, im}; }
 

@@ -54,7 +54,7 @@ PageRunResult RunFamilyPlot(BesselFamilyFunction family, const FamilyPlotInput& 
                                     : v.fault;
                 return false;
             }
-            ys[slot][i] = input.imaginaryPart ? v.value.im : v.value.re;
+            ys[slot][i] = input.imaginaryPart ? v.value.imag() : v.value.real();
         }
         return true;
     };

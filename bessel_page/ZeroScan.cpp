@@ -24,22 +24,21 @@ ScanKind KindOfMode(int mode)
     return ScanKind::Zero;
 }
 
-// Re f at a sample x, with −i·x and ν/x formed from the complex x + 0i.
 // Re f by the accurate method, at a sample or an estimate alike.
 double AccurateScannedValue(ScanKind kind, const Complex& nu, double x)
 {
     if (kind == ScanKind::Zero) return 0.0;
-    if (kind == ScanKind::Function) return AccurateBesselJ(nu, Complex(x, 0.0)).re;
-    return AccurateBesselJDerivative(nu, Complex(x, 0.0)).re;
+    if (kind == ScanKind::Function) return AccurateBesselJ(nu, Complex(x, 0.0)).real();
+    return AccurateBesselJDerivative(nu, Complex(x, 0.0)).real();
 }
 
+// Re f at a sample x, with −i·x and ν/x formed from the complex x + 0i.
 double ScannedValueAtSample(ScanKind kind, const Complex& nu, double x, double threshold)
 {
     if (kind == ScanKind::Zero) return 0.0;
     const Complex cx(x, 0.0);
-    if (kind == ScanKind::Function) return BesselJ(nu, cx, threshold).re;
-    // J_ν′ = (ν/x)·J_ν − J_(ν+1) (DLMF 10.6.2).
-    return ((nu / cx) * BesselJ(nu, cx, threshold) - BesselJ(nu + 1.0, cx, threshold)).re;
+    if (kind == ScanKind::Function) return BesselJ(nu, cx, threshold).real();
+    return BesselJDerivative(nu, cx, threshold).real();
 }
 
 // Re f at an interpolated estimate x0: there −i·x0 is a complex times a double, and ν/x0
@@ -47,8 +46,8 @@ double ScannedValueAtSample(ScanKind kind, const Complex& nu, double x, double t
 double ScannedValueAtEstimate(ScanKind kind, const Complex& nu, double x0, double threshold)
 {
     if (kind == ScanKind::Zero) return 0.0;
-    if (kind == ScanKind::Function) return BesselJ(nu, x0, threshold).re;
-    return ((nu / x0) * BesselJ(nu, x0, threshold) - BesselJ(nu + 1.0, x0, threshold)).re;
+    if (kind == ScanKind::Function) return BesselJ(nu, x0, threshold).real();
+    return BesselJDerivative(nu, x0, threshold).real();
 }
 
 // The zero in [a, b] of J_ν or J_ν′ as `values` computes them (the series method's), or of the

@@ -109,15 +109,15 @@ template <class Compute> auto WithFlagsOfValue(Compute&& compute) -> decltype(co
     auto value = std::forward<Compute>(compute)();
     detail::FenceValue(value);
     const int raised = detail::RaisedFlags(kFaultFlags) & ~before;
-    bool nan = std::isnan(value.re) || std::isnan(value.im);
+    bool nan = std::isnan(value.real()) || std::isnan(value.imag());
     if (nan && (raised & FE_OVERFLOW)) {
         // An overflow that went on into a NaN (infinity minus infinity, infinity times 0): the
         // modulus is beyond the double range, its phase unknown.
-        if (std::isnan(value.re)) value.re = std::numeric_limits<double>::infinity();
-        if (std::isnan(value.im)) value.im = std::numeric_limits<double>::infinity();
+        if (std::isnan(value.real())) value.real(std::numeric_limits<double>::infinity());
+        if (std::isnan(value.imag())) value.imag(std::numeric_limits<double>::infinity());
         nan = false;
     }
-    const bool infinite = std::isinf(value.re) || std::isinf(value.im);
+    const bool infinite = std::isinf(value.real()) || std::isinf(value.imag());
     const int wanted = infinite ? FE_OVERFLOW : nan ? FE_INVALID : 0;
     if (raised & ~wanted) std::feclearexcept(raised & ~wanted);
     if (wanted & ~raised & ~before) std::feraiseexcept(wanted);

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/ExtendedComplex.h"
+
 namespace trelok {
 
 namespace {
+
+using detail::ExtendedComplex;
 
 // Lanczos coefficients for g = 5, six terms (Press et al., Numerical Recipes, gammln).
 constexpr double kLanczos[7] = {
@@ -18,13 +22,13 @@ constexpr double kLanczosShift = 5.5;  // g + 1/2
 
 // Gamma(x) = sqrt(2 pi) (c0 + sum c_i / (x + i)) (x + g + 1/2)^(x + 1/2) e^-(x + g + 1/2) / x
 // (Lanczos, SIAM J. Numer. Anal. B 1 (1964) 86), for Re x >= 0.
-Complex LanczosGamma(const Complex& x)
+ExtendedComplex LanczosGamma(const ExtendedComplex& x)
 {
-    Complex series;
-    for (int i = 1; i <= 6; ++i) series += kLanczos[i] / (x + Complex(i, 0.0));
-    const Complex a = Complex(std::sqrt(kTwoPi), 0.0) * (kLanczos[0] + series);
-    const Complex b = a * Pow(x + kLanczosShift, x + 0.5);
-    const Complex c = b * Exp((-x) - kLanczosShift);
+    ExtendedComplex series;
+    for (int i = 1; i <= 6; ++i) series += kLanczos[i] / (x + ExtendedComplex(i, 0.0));
+    const ExtendedComplex a = ExtendedComplex(std::sqrt(kTwoPi), 0.0) * (kLanczos[0] + series);
+    const ExtendedComplex b = a * Pow(x + kLanczosShift, x + 0.5);
+    const ExtendedComplex c = b * Exp((-x) - kLanczosShift);
     return c / x;
 }
 
@@ -32,10 +36,10 @@ Complex LanczosGamma(const Complex& x)
 
 Complex ComplexGamma(Complex z)
 {
-    if (z.re == 0 && z.im == 0) return {1.0, 0.0};
-    if (z.re >= 0) return LanczosGamma(z);
+    if (z.real() == 0 && z.imag() == 0) return {1.0, 0.0};
+    if (z.real() >= 0) return LanczosGamma(z);
     // Gamma(z) = -pi / (x Gamma(x) sin(pi x)) with x = -z (DLMF 5.5.3 with 5.5.1).
-    const Complex x = -z;
+    const ExtendedComplex x = -ExtendedComplex(z);
     return -kPi / ((x * LanczosGamma(x)) * Sin(kPi * x));
 }
 

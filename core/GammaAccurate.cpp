@@ -88,26 +88,23 @@ LongComplex ReciprocalGammaLong(const LongComplex& z)
 namespace {
 
 // 1/Gamma and ln Gamma of nu + 1.
-LongComplex LogGammaOfOrderPlusOneAnew(const std::complex<double>& nu)
+LongComplex LogGammaOfOrderPlusOneAnew(const Complex& nu) { return LogGammaRightHalf(Widen(nu) + 1.0L); }
+LongComplex ReciprocalGammaOfOrderPlusOneAnew(const Complex& nu)
 {
-    return LogGammaRightHalf(LongComplex(nu.real(), nu.imag()) + 1.0L);
-}
-LongComplex ReciprocalGammaOfOrderPlusOneAnew(const std::complex<double>& nu)
-{
-    return ReciprocalGammaLong(LongComplex(nu.real(), nu.imag()) + 1.0L);
+    return ReciprocalGammaLong(Widen(nu) + 1.0L);
 }
 
-thread_local KeptPerOrder<std::complex<double>, LongComplex, kKeptOrders> keptLogGamma;
-thread_local KeptPerOrder<std::complex<double>, LongComplex, kKeptOrders> keptReciprocalGamma;
+thread_local KeptPerOrder<Complex, LongComplex, kKeptOrders> keptLogGamma;
+thread_local KeptPerOrder<Complex, LongComplex, kKeptOrders> keptReciprocalGamma;
 
 }  // namespace
 
-LongComplex LogGammaOfOrderPlusOne(const std::complex<double>& nu)
+LongComplex LogGammaOfOrderPlusOne(const Complex& nu)
 {
     return keptLogGamma.Find(nu, LogGammaOfOrderPlusOneAnew);
 }
 
-LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu)
+LongComplex ReciprocalGammaOfOrderPlusOne(const Complex& nu)
 {
     return keptReciprocalGamma.Find(nu, ReciprocalGammaOfOrderPlusOneAnew);
 }
@@ -117,31 +114,27 @@ LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu)
 namespace {
 
 using detail::LongComplex;
-
-Complex ToComplex(const LongComplex& z)
-{
-    return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
-}
+using detail::Narrow;
 
 }  // namespace
 
 Complex AccurateReciprocalGamma(const Complex& z)
 {
-    return ToComplex(detail::ReciprocalGammaLong({z.re, z.im}));
+    return Narrow(detail::ReciprocalGammaLong(detail::Widen(z)));
 }
 
 Complex AccurateGamma(const Complex& z)
 {
-    const LongComplex zl(z.re, z.im);
-    if (zl.real() >= 0.5L) return ToComplex(detail::ExpLong(detail::LogGammaRightHalf(zl)));
+    const LongComplex zl = detail::Widen(z);
+    if (zl.real() >= 0.5L) return Narrow(detail::ExpLong(detail::LogGammaRightHalf(zl)));
     const LongComplex s = detail::SinPi(zl);
     if (s == 0.0L) {
         std::feraiseexcept(FE_DIVBYZERO);
         return {HUGE_VAL, 0.0};
     }
     // Gamma(z) = pi / (sin(pi z) Gamma(1 - z))  (DLMF 5.5.3)
-    return ToComplex(std::numbers::pi_v<long double> /
-                     (s * detail::ExpLong(detail::LogGammaRightHalf(1.0L - zl))));
+    return Narrow(std::numbers::pi_v<long double> /
+                  (s * detail::ExpLong(detail::LogGammaRightHalf(1.0L - zl))));
 }
 
 }  // namespace trelok

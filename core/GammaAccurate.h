@@ -20,6 +20,13 @@ namespace detail {
 
 using LongComplex = std::complex<long double>;
 
+// Each part rounded to double, and widened to long double.
+inline Complex Narrow(const LongComplex& z)
+{
+    return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
+}
+inline LongComplex Widen(const Complex& z) { return {z.real(), z.imag()}; }
+
 // A logarithm of Gamma(z) for Re z >= 1/2 (the principal branch is not guaranteed: its
 // imaginary part may differ from it by a multiple of 2 pi, which exp does not see).
 LongComplex LogGammaRightHalf(LongComplex z);
@@ -30,8 +37,8 @@ LongComplex ReciprocalGammaLong(const LongComplex& z);
 // ln Gamma(nu + 1) (as LogGammaRightHalf, Re nu >= -1/2) and 1/Gamma(nu + 1) of an order with
 // double parts, kept per thread for the last few orders, since the Bessel functions evaluate the
 // same orders at many points; the values are the same as computed anew.
-LongComplex LogGammaOfOrderPlusOne(const std::complex<double>& nu);
-LongComplex ReciprocalGammaOfOrderPlusOne(const std::complex<double>& nu);
+LongComplex LogGammaOfOrderPlusOne(const Complex& nu);
+LongComplex ReciprocalGammaOfOrderPlusOne(const Complex& nu);
 
 // sin(pi x) and cos(pi x) of a real x of type T from sinCosSmall(r, s, c), which gives them for
 // |r| <= 1/4: x is reduced by the nearest half integer (exactly; which of two equally near ones

@@ -18,8 +18,9 @@ namespace trelok {
 template <class Outside> std::string ValueProblem(const Checked<Complex>& value, Outside&& outside)
 {
     const Complex& v = value.value;
-    if (std::isinf(v.re) || std::isinf(v.im)) return value.ok() ? "Floating point overflow" : value.fault;
-    if (std::isnan(v.re) || std::isnan(v.im)) {
+    if (std::isinf(v.real()) || std::isinf(v.imag()))
+        return value.ok() ? "Floating point overflow" : value.fault;
+    if (std::isnan(v.real()) || std::isnan(v.imag())) {
         if (const char* text = outside()) return text;
         return value.ok() ? "Invalid floating point operation" : value.fault;
     }
@@ -31,9 +32,9 @@ template <class Outside> std::string ValueProblem(const Checked<Complex>& value,
 // there), so a point is checked before it is evaluated.
 inline std::string GammaPoleText(const Complex& z)
 {
-    if (z.im != 0 || z.re > 0 || z.re != std::trunc(z.re)) return {};
+    if (z.imag() != 0 || z.real() > 0 || z.real() != std::trunc(z.real())) return {};
     char text[64];
-    std::snprintf(text, sizeof text, "Gamma has a pole at %.17g", z.re == 0 ? 0.0 : z.re);
+    std::snprintf(text, sizeof text, "Gamma has a pole at %.17g", z.real() == 0 ? 0.0 : z.real());
     return text;
 }
 

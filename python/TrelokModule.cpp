@@ -96,7 +96,7 @@ FirstProblem EvaluatePart(const Function& function, BesselMethod method, double 
         const Checked<Complex> value = EvaluateChecked([&] { return evaluate(nu[i], z[i], threshold); });
         out[i] = value.value;
         if (first.index != SIZE_MAX ||
-            (value.ok() && std::isfinite(value.value.re) && std::isfinite(value.value.im)))
+            (value.ok() && std::isfinite(value.value.real()) && std::isfinite(value.value.imag())))
             continue;
         // The same words as trelok-cli eval: a pole of Gamma, why a point lies outside the accurate
         // method's domain, or the fault.
@@ -224,7 +224,7 @@ std::vector<double> JvZeros(double nu, long long n, bool derivative)
     const auto f = [&](double x) {
         const Complex v =
             derivative ? AccurateBesselJDerivative({nu, 0}, {x, 0}) : AccurateBesselJ({nu, 0}, {x, 0});
-        return v.re;
+        return v.real();
     };
     double a = kFirstSample, fa = f(a);
     long long step = 0;

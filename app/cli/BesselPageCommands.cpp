@@ -105,11 +105,11 @@ double RealOrder(const std::string& text, const std::string& usage)
 {
     if (text.find(',') == std::string::npos) return ParseNumber(text, "--order", usage);
     const Complex order = ParseComplexPair(text, "--order", usage);
-    if (order.im != 0)
+    if (order.imag() != 0)
         throw UsageError("--order of the scan is real: write NU with a decimal point (0.5) or RE,0, got '" +
                              text + "'",
                          usage);
-    return order.re;
+    return order.real();
 }
 
 }  // namespace

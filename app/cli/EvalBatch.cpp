@@ -114,7 +114,7 @@ bool EvaluateLine(std::string_view line, std::size_t number, const BatchFunction
     }
     const Complex nu = function.takesOrder ? Complex(numbers[0], numbers[1]) : Complex();
     const Complex z = function.takesOrder ? Complex(numbers[2], numbers[3]) : Complex(numbers[0], numbers[1]);
-    if (function.realArgument && z.im != 0) {
+    if (function.realArgument && z.imag() != 0) {
         output.Error(number, function.name + " takes a real argument: Z_IM must be 0");
         return true;
     }
@@ -139,9 +139,9 @@ long ReadSome(int input, char* to, std::size_t size)
 
 void AppendValueLine(std::string& out, const Complex& value)
 {
-    AppendNumber(out, value.re);
+    AppendNumber(out, value.real());
     out += ' ';
-    AppendNumber(out, value.im);
+    AppendNumber(out, value.imag());
     out += '\n';
 }
 

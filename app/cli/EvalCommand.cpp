@@ -124,7 +124,8 @@ PointValue EvaluatePoint(const EvalFunction& function, BesselMethod method, cons
         return method == BesselMethod::Accurate && function.takesOrder ? AccurateDomainMessage(nu, z)
                                                                        : nullptr;
     });
-    const bool printable = problem.empty() || std::isinf(value.value.re) || std::isinf(value.value.im);
+    const bool printable =
+        problem.empty() || std::isinf(value.value.real()) || std::isinf(value.value.imag());
     return {value.value, std::move(problem), printable};
 }
 
@@ -180,7 +181,7 @@ int RunEval(const std::vector<std::string>& args)
                            ? ParseComplexPair(arguments.Required("--order"), "--order", kEvalUsage)
                            : ComplexZero;
     const Complex z = ParseComplexPair(arguments.Required("--arg"), "--arg", kEvalUsage);
-    if (function.realArgument && z.im != 0)
+    if (function.realArgument && z.imag() != 0)
         throw UsageError(std::string(function.name) + " takes a real argument: --arg X,0", kEvalUsage);
     return ReportValue(evaluate(nu, z));
 }

@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         double start = OwnProcessorSeconds();
         for (const Point& p : values)
-            sink += trelok::BesselJ(bessel, {p.nu, 0.0}, {p.x, 0.0}, trelok::kDefaultAsymptoticThreshold).re;
+            sink +=
+                trelok::BesselJ(bessel, {p.nu, 0.0}, {p.x, 0.0}, trelok::kDefaultAsymptoticThreshold).real();
         direct.push_back(OwnProcessorSeconds() - start);
 
         // The least a batch must do beside the core: read the four numbers of each line and
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
                 return trelok::BesselJ(bessel, {numbers[0], numbers[1]}, {numbers[2], numbers[3]},
                                        trelok::kDefaultAsymptoticThreshold);
             });
-            sink += value.value.re;
+            sink += value.value.real();
         }
         parsed.push_back(OwnProcessorSeconds() - start);
 

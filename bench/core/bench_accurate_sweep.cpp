@@ -65,11 +65,11 @@ struct Timed {
 double TimeOne(const Function& f, const Complex& nu, const Complex& z)
 {
     constexpr int kCalls = 10;
-    volatile double sink = f.f(nu, z).re;
+    volatile double sink = f.f(nu, z).real();
     double best = INFINITY;
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < kCalls; ++k) sink = sink + f.f(nu, z).re;
+        for (int k = 0; k < kCalls; ++k) sink = sink + f.f(nu, z).real();
         const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
         best = std::min(best, elapsed.count() / kCalls);
     }
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
                                      ? kPi * (2.0 * unit(rng) - 1.0)
                                      : (unit(rng) < 0.5 ? -1.0 : 1.0) * (kPi / 2 + 0.6 * (unit(rng) - 0.5));
             const Complex z(r * std::cos(phase), r * std::sin(phase));
-            if (r == 0.0 || std::fabs(z.re) > 650.0) continue;  // I leaves the double range beyond
+            if (r == 0.0 || std::fabs(z.real()) > 650.0) continue;  // I leaves the double range beyond
             samples.push_back({nu, z});
         }
         for (const Function& f : kFunctions) {
@@ -128,8 +128,8 @@ int main(int argc, char** argv)
             const Timed& slowest = timed.back();
             std::printf("%-20s %-3s %8.0f %8.0f %8.0f %8.0f %8.0f %8.2f%%  nu=%.4g%+.4gi z=%.4g%+.4gi\n",
                         kind.name, f.name, at(0.5), at(0.9), at(0.99), at(0.999), slowest.ns,
-                        100.0 * over / timed.size(), slowest.nu.re, slowest.nu.im, slowest.z.re,
-                        slowest.z.im);
+                        100.0 * over / timed.size(), slowest.nu.real(), slowest.nu.imag(), slowest.z.real(),
+                        slowest.z.imag());
         }
     }
 }

@@ -88,9 +88,7 @@ void BM_BesselJ5At25(benchmark::State& state)
     Complex x(25.0, 0.0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
-        const Complex z = (-trelok::ImaginaryUnit) * x;
-        benchmark::DoNotOptimize(trelok::Pow(trelok::ImaginaryUnit, nu) *
-                                 trelok::BesselI(trelok::ComplexZero, nu, z, 30.0));
+        benchmark::DoNotOptimize(trelok::BesselJ(nu, x, 30.0));
     }
 }
 BENCHMARK(BM_BesselJ5At25);
@@ -165,7 +163,7 @@ template <Complex (*F)(const Complex&, const Complex&)> void BM_Accurate(benchma
     for (auto _ : state) {
         Complex z = AtPhase(region.modulus, phase++);
         if (state.range(0) == 2) z = Complex(0.0, region.modulus);
-        if (state.range(0) == 5) z = Complex(-z.re, z.im);
+        if (state.range(0) == 5) z = Complex(-z.real(), z.imag());
         benchmark::DoNotOptimize(F(region.nu, z));
     }
 }

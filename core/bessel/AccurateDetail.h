@@ -1,11 +1,8 @@
 #pragma once
 // The small helpers that every file of the accurate method shares (core/bessel/BesselAccurate.cpp
-// and the method files beside it): the complex type, conversions, Smith's division, the products
+// and the method files beside it): the complex type's short name, Smith's division, the products
 // and reciprocals of CF2's steps, sin, cos and e^(i pi x) with pi x split, and the pairs of values
 // the methods return. All inline: they sit in the inner loops. Internal to the core library.
-//
-// Divide is Smith's division in double arithmetic; Complex's operator/ (core/Complex.h) is another
-// form of it in extended precision (a different rounding), so the two are kept apart.
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -15,8 +12,9 @@
 
 namespace trelok::detail {
 
-// The accurate method computes in std::complex<double>.
-using C = std::complex<double>;
+// The accurate method computes in Complex (std::complex<double>, core/Complex.h); C is its short
+// name in the method files.
+using C = Complex;
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -26,14 +24,6 @@ inline constexpr double kPi = std::numbers::pi;
 // take the methods of LongSeries.cpp and those the dispatcher chooses for them.
 inline constexpr double kLargeImaginaryOrder = 2.0;
 inline bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLargeImaginaryOrder; }
-
-inline C ToStd(const Complex& z) { return {z.re, z.im}; }
-inline Complex FromStd(const C& z) { return {z.real(), z.imag()}; }
-inline C Narrow(const LongComplex& z)
-{
-    return {static_cast<double>(z.real()), static_cast<double>(z.imag())};
-}
-inline LongComplex Widen(const C& z) { return {z.real(), z.imag()}; }
 
 // |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
 inline double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
@@ -46,7 +36,8 @@ inline double FastAbs(const C& z)
     return norm > 0x1p-1000 && norm < 0x1p1000 ? std::sqrt(norm) : std::abs(z);
 }
 
-// a / b by Smith's scaled division, free of spurious overflow and underflow.
+// a / b by Smith's scaled division, free of spurious overflow and underflow (why the series
+// method's division is another operation: core/ExtendedComplex.h).
 inline C Divide(const C& a, const C& b)
 {
     if (std::fabs(b.real()) >= std::fabs(b.imag())) {
@@ -124,7 +115,7 @@ inline C SinPi(const C& x)
 // functions are real and the real-axis paths (RealAxis.h) apply.
 inline bool RealOrderOnPositiveAxis(const Complex& nu, const Complex& z)
 {
-    return nu.im == 0 && z.im == 0 && z.re > 0;
+    return nu.imag() == 0 && z.imag() == 0 && z.real() > 0;
 }
 
 // I_nu(z) and I'_nu(z).

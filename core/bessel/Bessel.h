@@ -45,4 +45,9 @@ Complex BesselIDerivative(const Complex& w, const Complex& nu, const Complex& z,
 Complex BesselJ(const Complex& nu, const Complex& z, double threshold);
 Complex BesselJ(const Complex& nu, double x, double threshold);
 
+// J'_nu(z) = (nu/z) J_nu(z) - J_(nu+1)(z) (DLMF 10.6.2) with J of the two forms above: the first
+// form divides nu by the complex z, the second divides both parts of nu by the real x.
+Complex BesselJDerivative(const Complex& nu, const Complex& z, double threshold);
+Complex BesselJDerivative(const Complex& nu, double x, double threshold);
+
 }  // namespace trelok

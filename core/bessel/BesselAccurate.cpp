@@ -120,6 +120,7 @@
 #include <complex>
 #include <limits>
 
+#include "core/ExtendedComplex.h"
 #include "core/FloatingPointFault.h"
 #include "core/bessel/AccurateDetail.h"
 #include "core/bessel/AccurateDomain.h"
@@ -436,7 +437,7 @@ bool IValuesAtZero(const C& nu, IValues& out)
 // and Y of the real argument |Im z| (core/bessel/RealAxis.h).
 bool RealOrderOnImaginaryAxis(const Complex& nu, const Complex& z)
 {
-    return nu.im == 0 && z.re == 0 && z.im != 0;
+    return nu.imag() == 0 && z.real() == 0 && z.imag() != 0;
 }
 
 // I_nu(+-iy) = e^(+-i nu pi/2) J_nu(y) and I'_nu(+-iy) = -+i e^(+-i nu pi/2) J'_nu(y), y > 0
@@ -470,16 +471,16 @@ bool EvaluateI(const Complex& nu, const Complex& z, IValues& out)
 {
     const OneEvaluation evaluation;
     if (!InAccurateDomain(nu, z)) return false;
-    if (z.re == 0 && z.im == 0) return IValuesAtZero(ToStd(nu), out);
-    if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.re, z.im, out);
+    if (z.real() == 0 && z.imag() == 0) return IValuesAtZero(nu, out);
+    if (RealOrderOnImaginaryAxis(nu, z)) return IOnImaginaryAxis(nu.real(), z.imag(), out);
     if (RealOrderOnPositiveAxis(nu, z)) {
         double i, di;
-        if (RealBesselI(nu.re, z.re, i, di)) {
+        if (RealBesselI(nu.real(), z.real(), i, di)) {
             out = {i, di};
             return true;
         }
     }
-    if (!IValuesAt(ToStd(nu), ToStd(z), out)) return false;
+    if (!IValuesAt(nu, z, out)) return false;
     // A real order at a positive argument gives a real value (the large-argument expansion's
     // recessive part would leave an imaginary part of the size of e^-z there).
     if (RealOrderOnPositiveAxis(nu, z)) {
@@ -499,35 +500,36 @@ bool EvaluateJ(const Complex& nu, const Complex& w, C& j, C& dj)
 {
     if (RealOrderOnPositiveAxis(nu, w)) {
         detail::RealBesselValues v;
-        if (!InAccurateDomain(nu, w) || !detail::RealBesselJY(nu.re, w.re, false, v)) return false;
+        if (!InAccurateDomain(nu, w) || !detail::RealBesselJY(nu.real(), w.real(), false, v)) return false;
         j = v.j;
         dj = v.dj;
         return true;
     }
     // Where I at -+iw would be its power series, J's own (unless it cancels).
-    if (InAccurateDomain(nu, w) && RealOrderSeriesRegion(ToStd(nu), ToStd(w), w.re) &&
-        PowerSeriesJ(ToStd(nu), ToStd(w), j, dj))
+    if (InAccurateDomain(nu, w) && RealOrderSeriesRegion(nu, w, w.real()) && PowerSeriesJ(nu, w, j, dj))
         return true;
-    const bool fromIw = (w.re < 0 && std::signbit(w.im)) || (nu.im == 0 && w.re > 0 && w.im < 0);
+    const bool fromIw =
+        (w.real() < 0 && std::signbit(w.imag())) || (nu.imag() == 0 && w.real() > 0 && w.imag() < 0);
     const double s = fromIw ? -1.0 : 1.0;
     // -s i w; on the imaginary axis w = +-0 + iy lies off J's cut whatever the sign of its zero,
     // and -iw is taken as y - 0i, so that for y < 0 it falls on the side of I's cut (ph -pi) that
     // continues J's principal branch from the right half plane.
-    const Complex z = fromIw ? Complex(-w.im, w.re) : Complex(w.im, w.re == 0 ? -0.0 : -w.re);
-    if (InAccurateDomain(nu, z) && NearTheRangeEnd(ToStd(nu), ToStd(z)) && [&] {
+    const Complex z =
+        fromIw ? Complex(-w.imag(), w.real()) : Complex(w.imag(), w.real() == 0 ? -0.0 : -w.real());
+    if (InAccurateDomain(nu, z) && NearTheRangeEnd(nu, z) && [&] {
             const OneEvaluation evaluation;
-            return TinyArgumentJ(ToStd(nu), ToStd(z), s, j, dj);
+            return TinyArgumentJ(nu, z, s, j, dj);
         }())
         return true;
     IValues i;
     if (!EvaluateI(nu, z, i)) return false;
-    const C factor = CisPi(0.5 * s * ToStd(nu));
+    const C factor = CisPi(0.5 * s * nu);
     // Where I alone overflows and J's factor brings it back (|Im w| past about 710), the factor
     // goes into the expansions' exponentials.
     if (!Finite(i) && std::abs(factor) < 1.0) {
         const OneEvaluation evaluation;
         IValues scaled;
-        if (ScaledIValuesAt(ToStd(nu), ToStd(z), &factor, scaled)) {
+        if (ScaledIValuesAt(nu, z, &factor, scaled)) {
             j = scaled.i;
             dj = C(0.0, -s) * scaled.di;
             return true;
@@ -545,7 +547,7 @@ Complex AccurateBesselI(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
         detail::IValues v;
-        return detail::EvaluateI(nu, z, v) ? detail::FromStd(v.i) : detail::Fault();
+        return detail::EvaluateI(nu, z, v) ? v.i : detail::Fault();
     });
 }
 
@@ -553,25 +555,25 @@ Complex AccurateBesselIDerivative(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
         detail::IValues v;
-        return detail::EvaluateI(nu, z, v) ? detail::FromStd(v.di) : detail::Fault();
+        return detail::EvaluateI(nu, z, v) ? v.di : detail::Fault();
     });
 }
 
 Complex AccurateBesselK(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
-        if (!detail::InAccurateDomain(nu, z) || (z.re == 0 && z.im == 0)) return detail::Fault();
+        if (!detail::InAccurateDomain(nu, z) || (z.real() == 0 && z.imag() == 0)) return detail::Fault();
         const detail::OneEvaluation evaluation;
         detail::C k;
         if (detail::RealOrderOnImaginaryAxis(nu, z))
-            return detail::KOnImaginaryAxis(nu.re, z.im, k) ? detail::FromStd(k) : detail::Fault();
+            return detail::KOnImaginaryAxis(nu.real(), z.imag(), k) ? k : detail::Fault();
         const bool real = detail::RealOrderOnPositiveAxis(nu, z);
         double value, next;
-        if (real && detail::RealBesselK(nu.re, z.re, value, next)) return Complex(value, 0.0);
-        if (!detail::KAt(detail::ToStd(nu), detail::ToStd(z), k)) return detail::Fault();
+        if (real && detail::RealBesselK(nu.real(), z.real(), value, next)) return Complex(value, 0.0);
+        if (!detail::KAt(nu, z, k)) return detail::Fault();
         // A real order at a positive argument gives a real value.
         if (real) k.imag(0.0);
-        return detail::FromStd(k);
+        return k;
     });
 }
 
@@ -579,7 +581,7 @@ Complex AccurateBesselJ(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
         detail::C j, dj;
-        return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(j) : detail::Fault();
+        return detail::EvaluateJ(nu, z, j, dj) ? j : detail::Fault();
     });
 }
 
@@ -587,7 +589,7 @@ Complex AccurateBesselJDerivative(const Complex& nu, const Complex& z)
 {
     return WithFlagsOfValue([&] {
         detail::C j, dj;
-        return detail::EvaluateJ(nu, z, j, dj) ? detail::FromStd(dj) : detail::Fault();
+        return detail::EvaluateJ(nu, z, j, dj) ? dj : detail::Fault();
     });
 }
 
@@ -598,7 +600,15 @@ const char* AccurateDomainMessage(const Complex& nu, const Complex& z)
 
 namespace {
 
-bool IsZero(const Complex& w) { return w.re == 0 && w.im == 0; }
+bool IsZero(const Complex& w) { return w.real() == 0 && w.imag() == 0; }
+
+// value z^w, the power through the principal logarithm, in the series method's arithmetic
+// (core/Complex.h).
+Complex TimesPower(const Complex& value, const Complex& z, const Complex& w)
+{
+    using detail::ExtendedComplex;
+    return ExtendedComplex(value) * Pow(ExtendedComplex(z), ExtendedComplex(w));
+}
 
 }  // namespace
 
@@ -606,14 +616,14 @@ Complex BesselI(BesselMethod method, const Complex& w, const Complex& nu, const 
 {
     if (method == BesselMethod::Series) return BesselI(w, nu, z, threshold);
     const Complex value = AccurateBesselI(nu, z);
-    return IsZero(w) ? value : value * Pow(z, w);
+    return IsZero(w) ? value : TimesPower(value, z, w);
 }
 
 Complex BesselK(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z, double threshold)
 {
     if (method == BesselMethod::Series) return BesselK(w, nu, z, threshold);
     const Complex value = AccurateBesselK(nu, z);
-    return IsZero(w) ? value : value * Pow(z, w);
+    return IsZero(w) ? value : TimesPower(value, z, w);
 }
 
 Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& nu, const Complex& z,
@@ -622,15 +632,14 @@ Complex BesselIDerivative(BesselMethod method, const Complex& w, const Complex& 
     if (method == BesselMethod::Series) return BesselIDerivative(w, nu, z, threshold);
     detail::IValues v;
     if (!detail::EvaluateI(nu, z, v)) return detail::Fault();
-    if (IsZero(w)) return detail::FromStd(v.di);
+    if (IsZero(w)) return v.di;
     // d/dz [z^w I] = z^w (I' + (w/z) I)
-    return detail::FromStd(v.di + detail::Divide(detail::ToStd(w), detail::ToStd(z)) * v.i) * Pow(z, w);
+    return TimesPower(v.di + detail::Divide(w, z) * v.i, z, w);
 }
 
 Complex BesselJ(BesselMethod method, const Complex& nu, const Complex& z, double threshold)
 {
-    if (method == BesselMethod::Series)
-        return Pow(ImaginaryUnit, nu) * BesselI(ComplexZero, nu, (-ImaginaryUnit) * z, threshold);
+    if (method == BesselMethod::Series) return BesselJ(nu, z, threshold);
     return AccurateBesselJ(nu, z);
 }
 

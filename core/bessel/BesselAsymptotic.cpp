@@ -26,58 +26,65 @@ constexpr double kFlaggedTerm = 1e-6;
 
 // The sums of the expansions, or nothing (a raised invalid operation) where they cannot reach
 // kFlaggedTerm.
-bool Usable(const HankelSums<Complex>& sums)
+bool Usable(const HankelSums<ExtendedComplex>& sums)
 {
     if (sums.smallestTerm < kFlaggedTerm) return true;
     std::feraiseexcept(FE_INVALID);
     return false;
 }
 
-constexpr Complex kFlagged{std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::quiet_NaN()};
+constexpr ExtendedComplex kFlagged{std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::quiet_NaN()};
 
 // The side of the branch cut: +1 on the upper half plane, -1 on the lower one, the sign of a
 // zero imaginary part deciding as it does for the principal logarithm that z^(w - 1/2) uses.
-double HalfPlaneSign(const Complex& z) { return std::signbit(z.im) ? -1.0 : 1.0; }
+double HalfPlaneSign(const ExtendedComplex& z) { return std::signbit(z.im) ? -1.0 : 1.0; }
 
 // s i e^(s i nu pi): the factor of the recessive exponential in DLMF 10.40.5.
-Complex RecessiveFactor(const Complex& nu, double s)
+ExtendedComplex RecessiveFactor(const ExtendedComplex& nu, double s)
 {
-    return (s * ImaginaryUnit) * Exp((s * kPi) * (ImaginaryUnit * nu));
+    return (s * ExtendedI) * Exp((s * kPi) * (ExtendedI * nu));
 }
 
 // z^(w - 1/2) / sqrt(2 pi): the common prefactor (2 pi z)^(-1/2) z^w.
-Complex IPrefactor(const Complex& w, const Complex& z) { return Pow(z, w - 0.5) / std::sqrt(kTwoPi); }
+ExtendedComplex IPrefactor(const ExtendedComplex& w, const ExtendedComplex& z)
+{
+    return Pow(z, w - 0.5) / std::sqrt(kTwoPi);
+}
 
 }  // namespace
 
-Complex BesselIAsymptotic(const Complex& w, const Complex& nu, const Complex& z)
+ExtendedComplex BesselIAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                  const ExtendedComplex& z)
 {
-    const HankelSums<Complex> sums = SumHankelSeries(nu, z);
+    const HankelSums<ExtendedComplex> sums = SumHankelSeries(nu, z);
     if (!Usable(sums)) return kFlagged;
     // e^z (1 + sum (-1)^k a_k z^-k) + s i e^(s i nu pi) e^-z (1 + sum a_k z^-k)
-    const Complex dominant = Exp(z) * sums.alternating;
-    const Complex recessive = RecessiveFactor(nu, HalfPlaneSign(z)) * (Exp(-z) * sums.plain);
+    const ExtendedComplex dominant = Exp(z) * sums.alternating;
+    const ExtendedComplex recessive = RecessiveFactor(nu, HalfPlaneSign(z)) * (Exp(-z) * sums.plain);
     return (dominant + recessive) * IPrefactor(w, z);
 }
 
-Complex BesselKAsymptotic(const Complex& w, const Complex& nu, const Complex& z)
+ExtendedComplex BesselKAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                  const ExtendedComplex& z)
 {
-    const HankelSums<Complex> sums = SumHankelSeries(nu, z);
+    const HankelSums<ExtendedComplex> sums = SumHankelSeries(nu, z);
     if (!Usable(sums)) return kFlagged;
     // sqrt(pi / (2z)) e^-z (1 + sum a_k z^-k) z^w
     return ((Pow(z, w - 0.5) * Exp(-z)) * sums.plain) * std::sqrt(kHalfPi);
 }
 
-Complex BesselIDerivativeAsymptotic(const Complex& w, const Complex& nu, const Complex& z)
+ExtendedComplex BesselIDerivativeAsymptotic(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                            const ExtendedComplex& z)
 {
-    const HankelSums<Complex> sums = SumHankelSeries(nu, z);
+    const HankelSums<ExtendedComplex> sums = SumHankelSeries(nu, z);
     if (!Usable(sums)) return kFlagged;
     // d/dz of z^(w - 1/2) e^(+-z) S(z) is z^(w - 1/2) e^(+-z) [((w - 1/2)/z +- 1) S + S'].
-    const Complex powerRate = (w - 0.5) / z;
-    const Complex dominant = Exp(z) * ((powerRate + 1.0) * sums.alternating + sums.alternatingDerivative);
-    const Complex recessive = RecessiveFactor(nu, HalfPlaneSign(z)) *
-                              (Exp(-z) * ((powerRate - 1.0) * sums.plain + sums.plainDerivative));
+    const ExtendedComplex powerRate = (w - 0.5) / z;
+    const ExtendedComplex dominant =
+        Exp(z) * ((powerRate + 1.0) * sums.alternating + sums.alternatingDerivative);
+    const ExtendedComplex recessive = RecessiveFactor(nu, HalfPlaneSign(z)) *
+                                      (Exp(-z) * ((powerRate - 1.0) * sums.plain + sums.plainDerivative));
     return (dominant + recessive) * IPrefactor(w, z);
 }
 

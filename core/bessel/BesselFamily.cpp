@@ -24,6 +24,7 @@
 #include <complex>
 #include <numbers>
 
+#include "core/ExtendedComplex.h"
 #include "core/FloatingPointFault.h"
 #include "core/bessel/AccurateDetail.h"
 #include "core/bessel/AccurateDomain.h"
@@ -33,24 +34,23 @@
 namespace trelok {
 namespace {
 
+// The combinations below compute in the series method's arithmetic (core/Complex.h).
+using detail::ExtendedComplex;
+
 constexpr double kPi = std::numbers::pi;
 
 // Inside the domain and not 0.
-bool Defined(const Complex& nu, const Complex& w)
+bool Defined(const ExtendedComplex& nu, const ExtendedComplex& w)
 {
     return detail::InAccurateDomain(nu, w) && !(w.re == 0 && w.im == 0);
 }
 
 // e^(i pi x)
-Complex ExpIPi(const Complex& x)
-{
-    const std::complex<double> e = detail::CisPi({x.re, x.im});
-    return {e.real(), e.imag()};
-}
+ExtendedComplex ExpIPi(const ExtendedComplex& x) { return detail::CisPi(x); }
 
 // On the imaginary axis ph w is +-pi/2 whatever the sign of a zero real part; J of the core takes
 // -0 - iy for a point of the negative real axis of its rotated argument, so w is passed on with +0.
-Complex WithPositiveZero(Complex w)
+ExtendedComplex WithPositiveZero(ExtendedComplex w)
 {
     if (w.re == 0) w.re = 0.0;
     return w;
@@ -60,33 +60,35 @@ Complex WithPositiveZero(Complex w)
 // H^(1) on the closed upper half plane (Im w = +0 included) and H^(2) on the closed lower one
 // (Im w = -0 included), and both on the positive real axis, so that K's argument -iw or iw lies
 // on the closed right half plane.
-bool FirstFromK(const Complex& w) { return !std::signbit(w.im) || (w.im == 0 && w.re > 0); }
-bool SecondFromK(const Complex& w) { return std::signbit(w.im) || (w.im == 0 && w.re > 0); }
+bool FirstFromK(const ExtendedComplex& w) { return !std::signbit(w.im) || (w.im == 0 && w.re > 0); }
+bool SecondFromK(const ExtendedComplex& w) { return std::signbit(w.im) || (w.im == 0 && w.re > 0); }
 
 // K'_nu(z) = -K_(a-1)(z) - (a/z) K_a(z), a = +-nu with Re a >= 0 (DLMF 10.29.2, 10.27.3).
-Complex KDerivative(const Complex& nu, const Complex& z)
+ExtendedComplex KDerivative(const ExtendedComplex& nu, const ExtendedComplex& z)
 {
-    const Complex a = nu.re >= 0 ? nu : -nu;
+    const ExtendedComplex a = nu.re >= 0 ? nu : -nu;
     return -(AccurateBesselK(a - 1.0, z) + (a / z) * AccurateBesselK(a, z));
 }
 
 // s = -1: H^(1)_nu(w) = (2/(pi i)) e^(-i nu pi/2) K_nu(-iw), H^(1)'_nu(w) = -(2/pi) e^(-i nu pi/2)
 // K'_nu(-iw); s = +1: H^(2)_nu(w) = -(2/(pi i)) e^(i nu pi/2) K_nu(iw), H^(2)'_nu(w) = -(2/pi) e^(i nu pi/2)
 // K'_nu(iw) (DLMF 10.27.8 and its derivative).
-Complex HankelFromK(double s, const Complex& nu, const Complex& w, bool derivative)
+ExtendedComplex HankelFromK(double s, const ExtendedComplex& nu, const ExtendedComplex& w, bool derivative)
 {
-    const Complex zeta = s < 0 ? Complex(w.im, -w.re) : Complex(-w.im, w.re);  // s i w
-    const Complex phase = ExpIPi(0.5 * s * nu);
+    const ExtendedComplex zeta =
+        s < 0 ? ExtendedComplex(w.im, -w.re) : ExtendedComplex(-w.im, w.re);  // s i w
+    const ExtendedComplex phase = ExpIPi(0.5 * s * nu);
     if (derivative) return (-2.0 / kPi) * (phase * KDerivative(nu, zeta));
-    return Complex(0.0, 2.0 * s / kPi) * (phase * AccurateBesselK(nu, zeta));
+    return ExtendedComplex(0.0, 2.0 * s / kPi) * (phase * AccurateBesselK(nu, zeta));
 }
 
 // H^(1) and H^(2) (or their derivatives) at w other than a real order's positive axis, each only
 // when asked for.
 struct Hankels {
-    Complex first, second;
+    ExtendedComplex first, second;
 };
-Hankels HankelsAt(const Complex& nu, const Complex& w, bool derivative, bool wantFirst, bool wantSecond)
+Hankels HankelsAt(const ExtendedComplex& nu, const ExtendedComplex& w, bool derivative, bool wantFirst,
+                  bool wantSecond)
 {
     const bool first = FirstFromK(w), second = SecondFromK(w);  // one of them always
     const bool needFirst = wantFirst || (wantSecond && !second),
@@ -96,7 +98,7 @@ Hankels HankelsAt(const Complex& nu, const Complex& w, bool derivative, bool wan
     if (second && needSecond) h.second = HankelFromK(1.0, nu, w, derivative);
     if ((first || !needFirst) && (second || !needSecond)) return h;
     // H^(1) + H^(2) = 2 J (DLMF 10.4.4) for the dominant one.
-    const Complex j = derivative ? AccurateBesselJDerivative(nu, w) : AccurateBesselJ(nu, w);
+    const ExtendedComplex j = derivative ? AccurateBesselJDerivative(nu, w) : AccurateBesselJ(nu, w);
     if (!first) h.first = 2.0 * j - h.second;
     if (!second) h.second = 2.0 * j - h.first;
     return h;
@@ -104,7 +106,7 @@ Hankels HankelsAt(const Complex& nu, const Complex& w, bool derivative, bool wan
 
 enum class Which { First, Second, Y };
 
-Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivative)
+ExtendedComplex Evaluate(Which which, const ExtendedComplex& nu, const ExtendedComplex& w, bool derivative)
 {
     if (!Defined(nu, w)) return detail::Fault();
     if (detail::RealOrderOnPositiveAxis(nu, w)) {
@@ -120,7 +122,7 @@ Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivati
         HankelsAt(nu, WithPositiveZero(w), derivative, which != Which::Second, which != Which::First);
     if (which == Which::First) return h.first;
     if (which == Which::Second) return h.second;
-    const Complex difference = h.first - h.second;
+    const ExtendedComplex difference = h.first - h.second;
     return {0.5 * difference.im, -0.5 * difference.re};  // Y = (H^(1) - H^(2)) / (2i), DLMF 10.4.4
 }
 
@@ -130,31 +132,32 @@ Complex Evaluate(Which which, const Complex& nu, const Complex& w, bool derivati
 // representable value, also where a neighbour order or the other Hankel function overflowed.
 Complex AccurateBesselY(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Evaluate(Which::Y, nu, z, false); });
+    return WithFlagsOfValue([&]() -> Complex { return Evaluate(Which::Y, nu, z, false); });
 }
 Complex AccurateHankel1(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Evaluate(Which::First, nu, z, false); });
+    return WithFlagsOfValue([&]() -> Complex { return Evaluate(Which::First, nu, z, false); });
 }
 Complex AccurateHankel2(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Evaluate(Which::Second, nu, z, false); });
+    return WithFlagsOfValue([&]() -> Complex { return Evaluate(Which::Second, nu, z, false); });
 }
 Complex AccurateBesselYDerivative(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Evaluate(Which::Y, nu, z, true); });
+    return WithFlagsOfValue([&]() -> Complex { return Evaluate(Which::Y, nu, z, true); });
 }
 Complex AccurateHankel1Derivative(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Evaluate(Which::First, nu, z, true); });
+    return WithFlagsOfValue([&]() -> Complex { return Evaluate(Which::First, nu, z, true); });
 }
 Complex AccurateHankel2Derivative(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Evaluate(Which::Second, nu, z, true); });
+    return WithFlagsOfValue([&]() -> Complex { return Evaluate(Which::Second, nu, z, true); });
 }
 Complex AccurateBesselKDerivative(const Complex& nu, const Complex& z)
 {
-    return WithFlagsOfValue([&] { return Defined(nu, z) ? KDerivative(nu, z) : detail::Fault(); });
+    return WithFlagsOfValue(
+        [&]() -> Complex { return Defined(nu, z) ? Complex(KDerivative(nu, z)) : detail::Fault(); });
 }
 
 }  // namespace trelok

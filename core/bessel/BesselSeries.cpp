@@ -21,23 +21,23 @@ namespace {
 // are the ones a fresh evaluation per term would give.
 class OrderDenominators {
 public:
-    bool Holds(const Complex& nu) const
+    bool Holds(const ExtendedComplex& nu) const
     {
         return !values_.empty() && std::bit_cast<std::uint64_t>(nu.re) == keyRe_ &&
                std::bit_cast<std::uint64_t>(nu.im) == keyIm_;
     }
 
-    void Reset(const Complex& nu)
+    void Reset(const ExtendedComplex& nu)
     {
         nu_ = nu;
         keyRe_ = std::bit_cast<std::uint64_t>(nu.re);
         keyIm_ = std::bit_cast<std::uint64_t>(nu.im);
         factorial_ = 1.0;
         values_.clear();
-        values_.push_back(ComplexGamma(nu + Complex(1.0, 0.0)));
+        values_.push_back(ComplexGamma(nu + ExtendedComplex(1.0, 0.0)));
     }
 
-    const Complex& operator[](int k)
+    const ExtendedComplex& operator[](int k)
     {
         while (static_cast<int>(values_.size()) <= k) Extend();
         return values_[k];
@@ -48,15 +48,16 @@ private:
     {
         const int k = static_cast<int>(values_.size());
         factorial_ = Store(Extended(factorial_) * k);
-        const Complex gamma = ComplexGamma((Complex(k, 0.0) + nu_) + Complex(1.0, 0.0));
-        values_.push_back(gamma * Complex(factorial_, 0.0));
+        const ExtendedComplex gamma =
+            ComplexGamma((ExtendedComplex(k, 0.0) + nu_) + ExtendedComplex(1.0, 0.0));
+        values_.push_back(gamma * ExtendedComplex(factorial_, 0.0));
     }
 
-    Complex nu_;
+    ExtendedComplex nu_;
     std::uint64_t keyRe_ = 0;
     std::uint64_t keyIm_ = 0;
     double factorial_ = 1.0;
-    std::vector<Complex> values_;
+    std::vector<ExtendedComplex> values_;
 };
 
 // The plot families evaluate up to eight orders side by side, and K of a fractional order
@@ -69,7 +70,7 @@ struct DenominatorCache {
     unsigned nextToReplace = 0;
 };
 
-OrderDenominators& DenominatorsOf(const Complex& nu)
+OrderDenominators& DenominatorsOf(const ExtendedComplex& nu)
 {
     thread_local DenominatorCache cache;
     if (cache.tables[cache.lastUsed].Holds(nu)) return cache.tables[cache.lastUsed];
@@ -87,17 +88,17 @@ OrderDenominators& DenominatorsOf(const Complex& nu)
 }
 
 // A starting "previous term" above both tolerances, so that the loop runs at least once.
-constexpr Complex kFirstPass{2.0 * SeriesTolerance, 0.0};
+constexpr ExtendedComplex kFirstPass{2.0 * SeriesTolerance, 0.0};
 
 }  // namespace
 
-Complex BesselIPowerSeries(const Complex& nu, const Complex& z)
+ExtendedComplex BesselIPowerSeries(const ExtendedComplex& nu, const ExtendedComplex& z)
 {
     OrderDenominators& denominators = DenominatorsOf(nu);
-    const Complex q = (0.25 * z) * z;  // z^2 / 4
-    Complex p = Pow(0.5 * z, nu);  // (z/2)^(nu + 2k), updated per term
-    Complex sum = p / denominators[0];
-    Complex t = kFirstPass;
+    const ExtendedComplex q = (0.25 * z) * z;  // z^2 / 4
+    ExtendedComplex p = Pow(0.5 * z, nu);  // (z/2)^(nu + 2k), updated per term
+    ExtendedComplex sum = p / denominators[0];
+    ExtendedComplex t = kFirstPass;
     for (int k = 1; SeriesContinues(t, sum); ++k) {
         p *= q;
         t = p / denominators[k];
@@ -106,21 +107,22 @@ Complex BesselIPowerSeries(const Complex& nu, const Complex& z)
     return sum;
 }
 
-Complex BesselIDerivativePowerSeries(const Complex& w, const Complex& nu, const Complex& z)
+ExtendedComplex BesselIDerivativePowerSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z)
 {
     OrderDenominators& denominators = DenominatorsOf(nu);
-    const Complex q = (0.25 * z) * z;  // z^2 / 4
-    Complex p(1.0, 0.0);  // (z^2/4)^k
-    Complex sum = ((p * 0.5) * (nu + w)) / denominators[0];
-    const Complex halfExponent = (0.5 * nu) + (0.5 * w);  // (nu + w)/2
-    Complex t = kFirstPass;
+    const ExtendedComplex q = (0.25 * z) * z;  // z^2 / 4
+    ExtendedComplex p(1.0, 0.0);  // (z^2/4)^k
+    ExtendedComplex sum = ((p * 0.5) * (nu + w)) / denominators[0];
+    const ExtendedComplex halfExponent = (0.5 * nu) + (0.5 * w);  // (nu + w)/2
+    ExtendedComplex t = kFirstPass;
     for (int k = 1; SeriesContinues(t, sum); ++k) {
         p *= q;
-        t = (p * (halfExponent + Complex(k, 0.0))) / denominators[k];
+        t = (p * (halfExponent + ExtendedComplex(k, 0.0))) / denominators[k];
         sum += t;
     }
     // times z^(nu + w - 1) 2^(1 - nu)
-    return (sum * Pow(z, (nu + w) - Complex(1.0, 0.0))) * Pow(2.0, Complex(1.0, 0.0) - nu);
+    return (sum * Pow(z, (nu + w) - ExtendedComplex(1.0, 0.0))) * Pow(2.0, ExtendedComplex(1.0, 0.0) - nu);
 }
 
 }  // namespace trelok::detail

@@ -1,7 +1,7 @@
 #pragma once
 // Power series of the modified Bessel function I and of its derivative, and the stopping test
 // they share with the logarithmic series of K. Internal to the core library.
-#include "core/Complex.h"
+#include "core/ExtendedComplex.h"
 #include "core/bessel/Bessel.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ inline constexpr long double kAbove = 1.0L + 0x1p-48L;
 // Whether |t| > bound, with |t| = hypot(t.re, t.im). The exact bounds
 // max(|re|, |im|) <= |t| <= |re| + |im| decide most comparisons; hypot is called only when
 // they straddle the bound, so the answer is always that of the hypot comparison.
-inline bool ModulusExceeds(const Complex& t, long double bound)
+inline bool ModulusExceeds(const ExtendedComplex& t, long double bound)
 {
     const double a = std::fabs(t.re);
     const double b = std::fabs(t.im);
@@ -28,7 +28,7 @@ inline bool ModulusExceeds(const Complex& t, long double bound)
 
 // The stopping rule of the power series: go on while |t| > eps or |t| > |sum| eps, the product
 // |sum| eps in extended precision; eps is SeriesTolerance.
-inline bool SeriesContinues(const Complex& t, const Complex& sum)
+inline bool SeriesContinues(const ExtendedComplex& t, const ExtendedComplex& sum)
 {
     constexpr long double eps = SeriesTolerance;
     if (ModulusExceeds(t, eps)) return true;
@@ -44,10 +44,11 @@ inline bool SeriesContinues(const Complex& t, const Complex& sum)
 }
 
 // sum_k (z/2)^nu (z^2/4)^k / (k! Gamma(nu + k + 1)) = I_nu(z)  (DLMF 10.25.2).
-Complex BesselIPowerSeries(const Complex& nu, const Complex& z);
+ExtendedComplex BesselIPowerSeries(const ExtendedComplex& nu, const ExtendedComplex& z);
 
 // sum_k (nu + w + 2k) z^(nu + w + 2k - 1) / (2^(nu + 2k) k! Gamma(nu + k + 1))
 //   = d/dz [z^w I_nu(z)], the series above differentiated term by term.
-Complex BesselIDerivativePowerSeries(const Complex& w, const Complex& nu, const Complex& z);
+ExtendedComplex BesselIDerivativePowerSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z);
 
 }  // namespace trelok::detail

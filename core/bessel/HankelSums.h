@@ -1,11 +1,11 @@
 #pragma once
 // The sums of the large-argument (Hankel) expansions of I and K, shared by the series method
-// (on Complex, extended-precision intermediates) and the accurate one (on std::complex<double>).
+// (on ExtendedComplex, extended-precision intermediates) and the accurate one (on std::complex<double>).
 // Internal to the core library.
 #include <cmath>
 #include <complex>
 
-#include "core/Complex.h"
+#include "core/ExtendedComplex.h"
 
 namespace trelok::detail {
 
@@ -28,17 +28,18 @@ template <class C> struct HankelSums {
     bool converged() const { return smallestTerm < kHankelTolerance; }
 };
 
-// The arithmetic of one step, per number type. On Complex it is the series method's, operation
+// The arithmetic of one step, per number type. On ExtendedComplex it is the series method's, operation
 // for operation; on std::complex<double> the divisions by z become products with 1/z, formed
 // once, and the modulus needs no protection against overflow (terms stay far from it).
-inline double Modulus(const Complex& z) { return Abs(z); }
+inline double Modulus(const ExtendedComplex& z) { return Abs(z); }
 inline double Modulus(const std::complex<double>& z) { return std::sqrt(std::norm(z)); }
 
-inline Complex InverseForSteps(const Complex&) { return {}; }
+inline ExtendedComplex InverseForSteps(const ExtendedComplex&) { return {}; }
 inline std::complex<double> InverseForSteps(const std::complex<double>& z) { return 1.0 / z; }
 
 // a_(k-1) z^-(k-1) times (4nu^2 - (2k-1)^2) / (8k z).
-inline Complex NextTerm(const Complex& term, const Complex& factor, int k, const Complex& z, const Complex&)
+inline ExtendedComplex NextTerm(const ExtendedComplex& term, const ExtendedComplex& factor, int k,
+                                const ExtendedComplex& z, const ExtendedComplex&)
 {
     return (term * factor) / ((8.0 * k) * z);
 }
@@ -49,7 +50,10 @@ inline std::complex<double> NextTerm(const std::complex<double>& term, const std
 }
 
 // -k/z, the factor that turns z^-k into its derivative.
-inline Complex DerivativeFactor(int k, const Complex& z, const Complex&) { return Complex(-k, 0.0) / z; }
+inline ExtendedComplex DerivativeFactor(int k, const ExtendedComplex& z, const ExtendedComplex&)
+{
+    return ExtendedComplex(-k, 0.0) / z;
+}
 inline std::complex<double> DerivativeFactor(int k, const std::complex<double>&,
                                              const std::complex<double>& inverseZ)
 {

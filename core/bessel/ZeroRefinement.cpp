@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 
+#include "core/ExtendedComplex.h"
 #include "core/bessel/BesselAccurate.h"
 
 namespace trelok {
@@ -105,8 +106,8 @@ RefinedZero RefineBesselJZero(double nu, BesselZeroKind kind, double a, double b
     const Complex order(nu, 0.0);
     const auto function = [&](double x) {
         const Complex at(x, 0.0);
-        return kind == BesselZeroKind::Function ? AccurateBesselJ(order, at).re
-                                                : AccurateBesselJDerivative(order, at).re;
+        return kind == BesselZeroKind::Function ? AccurateBesselJ(order, at).real()
+                                                : AccurateBesselJDerivative(order, at).real();
     };
     return RefineBesselJZero(function, nu, kind, a, b, known, kJumpFraction);
 }
@@ -116,16 +117,18 @@ RefinedZero RefineBesselJZero(const std::function<double(double)>& function, dou
 {
     if (!(std::fabs(nu) <= kMaxRefinedOrder)) return {ZeroOutcome::OutOfRange, b};
     const Complex order(nu, 0.0);
+    // (The derivative's combination computes in the series method's arithmetic, core/Complex.h.)
     // sqrt(J^2 + Y^2) = |H1_nu(x)| = (2/pi) |K_nu(-ix)| (DLMF 10.27.8), and for the derivative
     // (2/pi) |K'_nu(-ix)| with K'_nu = -K_(nu-1) - (nu/z) K_nu = -K_(nu+1) + (nu/z) K_nu
     // (DLMF 10.29.2), the neighbour order taken towards 0 so that it stays in the domain.
     const auto envelope = [&](double x) {
         const Complex z(0.0, -x);
-        const Complex k = AccurateBesselK(order, z);
+        const detail::ExtendedComplex k = AccurateBesselK(order, z);
         if (kind == BesselZeroKind::Function) return (2.0 / std::numbers::pi) * Abs(k);
         const double step = nu >= 0 ? -1.0 : 1.0;
         const Complex neighbour = AccurateBesselK(Complex(nu + step, 0.0), z);
-        const Complex derivative = step * ((order / z) * k) - neighbour;  // -K_(nu+step) + step (nu/z) K_nu
+        const detail::ExtendedComplex derivative =
+            step * ((order / detail::ExtendedComplex(z)) * k) - neighbour;  // -K_(nu+step) + step (nu/z) K_nu
         return (2.0 / std::numbers::pi) * Abs(derivative);
     };
     const KnownValues values = known ? *known : KnownValues{function(a), function(b)};

@@ -78,8 +78,11 @@ bool InsideCylDisc(const CentreOffset& p) { return !(p.r > p.R) && !(p.r <= kCyl
 // |I₂(−i·κ·r/R)|/c = |J₂(κ·r/R)|/c (DLMF 10.27.6): the radial factor A at distance r.
 double CylRadialFactor(double r, double R, BesselIFunction besselI, double threshold)
 {
-    const Complex z = ((-ImaginaryUnit) * kCylZero) * r / R;
-    return Store(Extended(Abs(besselI(ComplexZero, Complex(kCylIndex, 0.0), z, threshold))) / kCylNormaliser);
+    // −i·κ·r/R, each part of each product and quotient rounded once from extended precision.
+    const Complex z(Store(Extended(Store(Extended(r) * -0.0)) / R),
+                    Store(Extended(Store(Extended(r) * -kCylZero)) / R));
+    return Store(Extended(std::abs(besselI(ComplexZero, Complex(kCylIndex, 0.0), z, threshold))) /
+                 kCylNormaliser);
 }
 
 // |cos(n·φ)·A| with φ = atan(y/x); the factor is cos 2φ, so the quadrant does not matter.

@@ -61,9 +61,9 @@ TEST(BesselFamilies, AgreeWithMpmathOnBothSidesOfTheThreshold)
         const BesselFamilyFunction f = BesselFamily(c.family);
         ASSERT_NE(f, nullptr) << name;
         const Complex v = f(Complex(c.n, 0.0), Complex(c.x, 0.0), 30.0);
-        const double error = std::hypot(v.re - c.re, v.im - c.im);
+        const double error = std::hypot(v.real() - c.re, v.imag() - c.im);
         EXPECT_LE(error, c.tolerance * std::hypot(c.re, c.im))
-            << name << ": got " << v.re << " + " << v.im << "i";
+            << name << ": got " << v.real() << " + " << v.imag() << "i";
     }
 }
 
@@ -80,8 +80,8 @@ TEST(BesselFamilies, ThresholdIsThePassedValueNotTheProcessWideOne)
     const Complex seriesAgain = BesselJOfX(Complex(0.0), Complex(20.0), 30.0);
     AsymptoticThreshold = saved;
 
-    EXPECT_NEAR(series.re, 0.16702466434058315, 1e-7);  // series rounding, as above
-    EXPECT_NEAR(expansion.re, 0.16702466434058315, 1e-12);
+    EXPECT_NEAR(series.real(), 0.16702466434058315, 1e-7);  // series rounding, as above
+    EXPECT_NEAR(expansion.real(), 0.16702466434058315, 1e-12);
     EXPECT_NE(series, expansion);
     EXPECT_EQ(series, seriesAgain);
 }

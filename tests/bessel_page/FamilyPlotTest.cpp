@@ -137,12 +137,12 @@ TEST(FamilyPlot, UnknownFamilyPlotsNothing)
 // n·x, with a division by zero for order 2 from x = 3 on.
 Complex FaultsForOrderTwoFromThree(const Complex& n, const Complex& x, double)
 {
-    if (n.re == 2.0 && x.re >= 3.0) {
+    if (n.real() == 2.0 && x.real() >= 3.0) {
         volatile double zero = 0.0;
         volatile double quotient = 1.0 / zero;
         (void)quotient;
     }
-    return Complex(n.re * x.re, 0.0);
+    return Complex(n.real() * x.real(), 0.0);
 }
 
 TEST(FamilyPlot, FaultKeepsEverythingBeforeTheFaultingEvaluation)

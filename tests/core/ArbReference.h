@@ -16,7 +16,7 @@ public:
     ArbNumber(const Complex& z)
     {
         acb_init(value_);
-        acb_set_d_d(value_, z.re, z.im);
+        acb_set_d_d(value_, z.real(), z.imag());
     }
     ~ArbNumber() { acb_clear(value_); }
     ArbNumber(const ArbNumber&) = delete;

@@ -42,10 +42,11 @@ struct Errors {
 // (of I' for K') are its envelope.
 inline double KReflectionScale(const Complex& nu, const Complex& z, bool derivative = false)
 {
-    const double i =
-        Abs(ArbValue(ArbFunction::I, nu, z, derivative)) + Abs(ArbValue(ArbFunction::I, -nu, z, derivative));
-    const double sine = std::hypot(std::sin(std::numbers::pi * nu.re) * std::cosh(std::numbers::pi * nu.im),
-                                   std::cos(std::numbers::pi * nu.re) * std::sinh(std::numbers::pi * nu.im));
+    const double i = std::abs(ArbValue(ArbFunction::I, nu, z, derivative)) +
+                     std::abs(ArbValue(ArbFunction::I, -nu, z, derivative));
+    const double sine =
+        std::hypot(std::sin(std::numbers::pi * nu.real()) * std::cosh(std::numbers::pi * nu.imag()),
+                   std::cos(std::numbers::pi * nu.real()) * std::sinh(std::numbers::pi * nu.imag()));
     return std::numbers::pi * i / (2.0 * sine);
 }
 

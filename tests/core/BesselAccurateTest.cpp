@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ExtendedComplex.h"
 #include "core/FloatingPointFault.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/BesselAccurate.h"
@@ -112,7 +113,7 @@ const Region kRegions[] = {
      [](Rng& rng, const Complex&) {
          for (;;) {
              const Complex z = Polar(LogUniform(rng, 80.0, 1000.0), Uniform(rng, -kPi, kPi));
-             if (std::fabs(z.re) <= kMaxRealPart) return z;
+             if (std::fabs(z.real()) <= kMaxRealPart) return z;
          }
      }},
 };
@@ -125,18 +126,18 @@ const Region kRegions[] = {
 // |I| + |K|/pi), and on Re z < 0 also |K_nu(-z)|, the other term.
 double ITerm(const Complex& nu, const Complex& z, bool derivative)
 {
-    const double s = std::signbit(z.im) ? -1.0 : 1.0;
-    const double k = Abs(ArbValue(ArbFunction::K, nu, z, derivative));
-    if (z.re >= 0) return std::max(1.0, std::exp(-s * kPi * nu.im)) * k;
-    return std::max(k, Abs(ArbValue(ArbFunction::K, nu, {-z.re, -z.im}, derivative)));
+    const double s = std::signbit(z.imag()) ? -1.0 : 1.0;
+    const double k = std::abs(ArbValue(ArbFunction::K, nu, z, derivative));
+    if (z.real() >= 0) return std::max(1.0, std::exp(-s * kPi * nu.imag())) * k;
+    return std::max(k, std::abs(ArbValue(ArbFunction::K, nu, {-z.real(), -z.imag()}, derivative)));
 }
 double IScale(const Complex& nu, const Complex& z, const Complex& i)
 {
-    return Abs(i) + ITerm(nu, z, false) / kPi;
+    return std::abs(i) + ITerm(nu, z, false) / kPi;
 }
 double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
 {
-    return Abs(di) + ITerm(nu, z, true) / kPi;
+    return std::abs(di) + ITerm(nu, z, true) / kPi;
 }
 // K is recessive on the right half plane and has no zeros there for real orders; on the left
 // half plane it oscillates with I_nu(z) (K_nu(z) = e^(-m nu pi i) K_nu(-z) - m pi i I_nu(-z), m the
@@ -144,13 +145,13 @@ double IDerivativeScale(const Complex& nu, const Complex& z, const Complex& di)
 // sides of the imaginary axis, however large the continuation's own terms are.
 double KScale(const Complex& nu, const Complex& z, const Complex& k)
 {
-    if (z.re >= 0) return Abs(k);
-    return Abs(k) + kPi * Abs(ArbValue(ArbFunction::I, nu, z));
+    if (z.real() >= 0) return std::abs(k);
+    return std::abs(k) + kPi * std::abs(ArbValue(ArbFunction::I, nu, z));
 }
 using test::KReflectionScale;
 double JScale(const Complex& nu, const Complex& z, const Complex& j)
 {
-    return Abs(j) + Abs(ArbValue(ArbFunction::Y, nu, z));
+    return std::abs(j) + std::abs(ArbValue(ArbFunction::Y, nu, z));
 }
 
 struct Function {
@@ -175,7 +176,7 @@ const Function kFunctions[] = {
 // J' against |J'| + |Y'|, for the regions of large orders.
 double JDerivativeScale(const Complex& nu, const Complex& z, const Complex& dj)
 {
-    return Abs(dj) + Abs(ArbValue(ArbFunction::Y, nu, z, true));
+    return std::abs(dj) + std::abs(ArbValue(ArbFunction::Y, nu, z, true));
 }
 const Function kFunctionsWithJDerivative[] = {
     kFunctions[0],
@@ -198,15 +199,16 @@ struct Verdict {
 };
 Verdict Judge(const Checked<Complex>& value, const Complex& reference, double scale)
 {
-    if (std::isinf(reference.re) || std::isinf(reference.im)) {
-        const bool infinite = std::isinf(value.value.re) || std::isinf(value.value.im);
+    if (std::isinf(reference.real()) || std::isinf(reference.imag())) {
+        const bool infinite = std::isinf(value.value.real()) || std::isinf(value.value.imag());
         const bool ok = infinite && value.fault == "Floating point overflow";
         return {ok, ok ? 0.0 : 1.0};
     }
     double error = 0.0;
-    if (std::isinf(Abs(reference))) {  // parts within the range, the modulus not: by the parts
-        error = std::max(std::fabs(value.value.re - reference.re), std::fabs(value.value.im - reference.im)) /
-                std::max(std::fabs(reference.re), std::fabs(reference.im));
+    if (std::isinf(std::abs(reference))) {  // parts within the range, the modulus not: by the parts
+        error = std::max(std::fabs(value.value.real() - reference.real()),
+                         std::fabs(value.value.imag() - reference.imag())) /
+                std::max(std::fabs(reference.real()), std::fabs(reference.imag()));
     } else {  // (an envelope beyond the range, where K overflows beside a tiny I, leaves no error)
         error =
             Distance(value.value, reference, std::max(scale, std::numeric_limits<double>::min() / kAccuracy));
@@ -221,9 +223,9 @@ Verdict Judge(const Checked<Complex>& value, const Complex& reference, double sc
 bool RelativeAccuracy(const Function& f, const Sample& s)
 {
     const std::string name = f.name;
-    if (name == "K" || s.nu.im != 0 || s.nu.re < 0) return false;
-    if (Abs(s.z) < 0.9 * s.nu.re) return true;
-    return (name == "I" || name == "I'") && std::fabs(s.z.im) <= s.z.re;
+    if (name == "K" || s.nu.imag() != 0 || s.nu.real() < 0) return false;
+    if (std::abs(s.z) < 0.9 * s.nu.real()) return true;
+    return (name == "I" || name == "I'") && std::fabs(s.z.imag()) <= s.z.real();
 }
 
 // Complex orders give K_nu zeros on the right half plane (for |Im nu| > |z|, where K oscillates);
@@ -231,7 +233,8 @@ bool RelativeAccuracy(const Function& f, const Sample& s)
 // oscillation.
 bool ComplexOrderKZeroRegion(const Function& f, const Sample& s)
 {
-    return std::string(f.name) == "K" && s.nu.im != 0 && s.z.re >= 0 && Abs(s.z) < std::fabs(s.nu.im) + 2.0;
+    return std::string(f.name) == "K" && s.nu.imag() != 0 && s.z.real() >= 0 &&
+           std::abs(s.z) < std::fabs(s.nu.imag()) + 2.0;
 }
 
 using test::Errors;
@@ -255,7 +258,7 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxReal
         for (int n = 0; n < region.count; ++n) {
             const Complex nu = drawOrder(rng);
             Complex z = region.argument(rng, nu);
-            if (std::fabs(z.re) > maxRealPart) z.re = std::copysign(maxRealPart, z.re);
+            if (std::fabs(z.real()) > maxRealPart) z.real(std::copysign(maxRealPart, z.real()));
             samples.push_back({nu, z});
         }
         for (const Function& f : check.functions) {
@@ -263,16 +266,16 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&), double maxReal
             int failures = 0;
             for (const Sample& s : samples) {
                 // J_nu(z) grows like e^|Im z| and leaves the double range beyond |Im z| = 700.
-                if (std::string(f.name).starts_with("J") && std::fabs(s.z.im) > maxRealPart) continue;
+                if (std::string(f.name).starts_with("J") && std::fabs(s.z.imag()) > maxRealPart) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(s.nu, s.z); });
                 const Complex reference = f.reference(s.nu, s.z);
                 double scale = f.scale(s.nu, s.z, reference);
                 if (ComplexOrderKZeroRegion(f, s)) {
-                    const Complex other = ArbValue(ArbFunction::K, {s.nu.re, -s.nu.im}, s.z);
-                    scale = std::max(scale, Abs(other));
-                    if (std::fabs(s.nu.im) > 2.0) scale = std::max(scale, KReflectionScale(s.nu, s.z));
+                    const Complex other = ArbValue(ArbFunction::K, {s.nu.real(), -s.nu.imag()}, s.z);
+                    scale = std::max(scale, std::abs(other));
+                    if (std::fabs(s.nu.imag()) > 2.0) scale = std::max(scale, KReflectionScale(s.nu, s.z));
                 }
-                if (check.strict && RelativeAccuracy(f, s)) scale = Abs(reference);
+                if (check.strict && RelativeAccuracy(f, s)) scale = std::abs(reference);
                 const Verdict verdict = Judge(checked, reference, scale);
                 errors.values.push_back(verdict.error);
                 if (!verdict.ok && ++failures <= 5) {
@@ -332,20 +335,22 @@ double NearTheImaginaryAxis(Rng& rng, double width)
 const Region kLargeOrderRegions[] = {
     {"tiny |z|, K and I_-nu near 1e308", 250,
      [](Rng& rng, const Complex& nu) {
-         const double a = std::fabs(nu.re);
+         const double a = std::fabs(nu.real());
          const double logK = Uniform(rng, 680.0, 725.0);
          return Polar(2.0 * std::exp(-(logK - std::lgamma(a) + std::log(2.0)) / a), AnyPhase(rng));
      }},
     {"1e-3 <= |z| <= 2", 200,
      [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1e-3, 2.0), AnyPhase(rng)); }},
     {"|z| from |nu|/2 to 3|nu|/2", 400,
-     [](Rng& rng, const Complex& nu) { return Polar(Abs(nu) * Uniform(rng, 0.5, 1.5), AnyPhase(rng)); }},
+     [](Rng& rng, const Complex& nu) { return Polar(std::abs(nu) * Uniform(rng, 0.5, 1.5), AnyPhase(rng)); }},
     {"|z| from |nu|/3 to 3|nu|/2 near the imaginary axis", 400,
      [](Rng& rng, const Complex& nu) {
-         return Polar(Abs(nu) * Uniform(rng, 0.3, 1.5), NearTheImaginaryAxis(rng, 0.3));
+         return Polar(std::abs(nu) * Uniform(rng, 0.3, 1.5), NearTheImaginaryAxis(rng, 0.3));
      }},
     {"3|nu|/2 < |z| < 1300", 400,
-     [](Rng& rng, const Complex& nu) { return Polar(Uniform(rng, 1.5 * Abs(nu), 1300.0), AnyPhase(rng)); }},
+     [](Rng& rng, const Complex& nu) {
+         return Polar(Uniform(rng, 1.5 * std::abs(nu), 1300.0), AnyPhase(rng));
+     }},
     {"1300 <= |z| <= 1e5", 300,
      [](Rng& rng, const Complex&) { return Polar(LogUniform(rng, 1300.0, 1e5), AnyPhase(rng)); }},
     {"600 <= Re z <= 760", 300,
@@ -384,7 +389,7 @@ Complex DrawLargeComplexOrder(Rng& rng)
 {
     for (;;) {
         const Complex nu = DrawLargeOrder(rng);
-        if (nu.im != 0) return nu;
+        if (nu.imag() != 0) return nu;
     }
 }
 
@@ -451,13 +456,13 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAValueIsRightOrAFau
             const double im = Uniform(rng, 2.0, 10.0);
             const Complex nu(Uniform(rng, 20.0, 100.0) * (Uniform(rng, 0, 1) < 0.5 ? -1 : 1),
                              Uniform(rng, 0, 1) < 0.5 ? im : -im);
-            Complex z = Polar(region.modulus(rng, Abs(nu)), region.phase(rng));
-            if (std::fabs(z.re) > kMaxRealPart) z.re = std::copysign(kMaxRealPart, z.re);
+            Complex z = Polar(region.modulus(rng, std::abs(nu)), region.phase(rng));
+            if (std::fabs(z.real()) > kMaxRealPart) z.real(std::copysign(kMaxRealPart, z.real()));
             for (const Function& f : kFunctions) {
                 if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
                 const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
                 ++points;
-                if (std::isnan(checked.value.re) && checked.fault == "Invalid floating point operation") {
+                if (std::isnan(checked.value.real()) && checked.fault == "Invalid floating point operation") {
                     ++faults;
                     continue;
                 }
@@ -561,17 +566,18 @@ TEST(AccurateBessel, PageFamiliesAgreeWithArb)
             double scale;
         } cases[] = {
             {"J(x)", AccurateBesselJ(nu, {x, 0.0}), ArbValue(ArbFunction::J, nu, {x, 0.0}),
-             Abs(ArbValue(ArbFunction::J, nu, {x, 0.0})) + Abs(ArbValue(ArbFunction::Y, nu, {x, 0.0}))},
+             std::abs(ArbValue(ArbFunction::J, nu, {x, 0.0})) +
+                 std::abs(ArbValue(ArbFunction::Y, nu, {x, 0.0}))},
             {"I(ix)", AccurateBesselI(nu, {0.0, x}), ArbValue(ArbFunction::I, nu, {0.0, x}),
              IScale(nu, {0.0, x}, ArbValue(ArbFunction::I, nu, {0.0, x}))},
             {"K(ix)", AccurateBesselK(nu, {0.0, x}), ArbValue(ArbFunction::K, nu, {0.0, x}),
-             Abs(ArbValue(ArbFunction::K, nu, {0.0, x}))},
+             std::abs(ArbValue(ArbFunction::K, nu, {0.0, x}))},
             {"I'(ix)", AccurateBesselIDerivative(nu, {0.0, x}), ArbValue(ArbFunction::I, nu, {0.0, x}, true),
              IDerivativeScale(nu, {0.0, x}, ArbValue(ArbFunction::I, nu, {0.0, x}, true))},
             {"I(x+ix)", AccurateBesselI(nu, {xd, xd}), ArbValue(ArbFunction::I, nu, {xd, xd}),
              IScale(nu, {xd, xd}, ArbValue(ArbFunction::I, nu, {xd, xd}))},
             {"K(x+ix)", AccurateBesselK(nu, {xd, xd}), ArbValue(ArbFunction::K, nu, {xd, xd}),
-             Abs(ArbValue(ArbFunction::K, nu, {xd, xd}))},
+             std::abs(ArbValue(ArbFunction::K, nu, {xd, xd}))},
         };
         for (const auto& c : cases) {
             const double error = Distance(c.value, c.reference, c.scale);
@@ -640,12 +646,12 @@ void CheckRealAxis(std::uint64_t seed, int count, double (*drawOrder)(Rng&),
             for (const auto& c : cases) {
                 const Complex reference = ArbValue(ArbFunction::J, nu, z, c.derivative);
                 const double envelope =
-                    x < 0.9 * order
-                        ? Abs(reference)
-                        : std::hypot(Abs(reference), Abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
+                    x < 0.9 * order ? std::abs(reference)
+                                    : std::hypot(std::abs(reference),
+                                                 std::abs(ArbValue(ArbFunction::Y, nu, z, c.derivative)));
                 const Verdict verdict = Judge(c.value, reference, envelope);
                 c.worst.error = std::max(c.worst.error, verdict.error);
-                if ((!verdict.ok || c.value.value.im != 0.0) && ++c.worst.failures <= 10) {
+                if ((!verdict.ok || c.value.value.imag() != 0.0) && ++c.worst.failures <= 10) {
                     ADD_FAILURE() << c.worst.name << "_nu(x), nu=" << order << " x=" << Show(z) << ": got "
                                   << Show(c.value.value) << ", Arb " << Show(reference) << ", error "
                                   << verdict.error << " of the envelope " << envelope << ", fault '"
@@ -692,15 +698,16 @@ TEST(AccurateBessel, RealOrdersOfIAndKOnTheRealAxisAgreeWithArb)
                 Complex reference;
                 double scale;
             } cases[] = {
-                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i, Abs(i) + Abs(k) / kPi},
+                {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i,
+                 std::abs(i) + std::abs(k) / kPi},
                 {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
-                 Abs(di) + Abs(dk) / kPi},
-                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, Abs(k)},
+                 std::abs(di) + std::abs(dk) / kPi},
+                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, std::abs(k)},
             };
             for (int c = 0; c < 3; ++c) {
                 const double error = Distance(cases[c].value.value, cases[c].reference, cases[c].scale);
                 worst[c] = std::max(worst[c], std::isnan(error) ? 1.0 : error);
-                if ((!(error <= kAccuracy) || !cases[c].value.ok() || cases[c].value.value.im != 0.0) &&
+                if ((!(error <= kAccuracy) || !cases[c].value.ok() || cases[c].value.value.imag() != 0.0) &&
                     ++failures <= 10) {
                     ADD_FAILURE() << cases[c].name << "_nu(x), nu=" << order << " x=" << Show(z) << ": got "
                                   << Show(cases[c].value.value) << ", Arb " << Show(cases[c].reference)
@@ -767,10 +774,10 @@ void CheckImaginaryAxis(std::uint64_t seed, int count, double (*drawOrder)(Rng&)
                 double scale;
             } cases[] = {
                 {"I", EvaluateChecked([&] { return AccurateBesselI(nu, z); }), i,
-                 relative ? Abs(i) : IScale(nu, z, i)},
+                 relative ? std::abs(i) : IScale(nu, z, i)},
                 {"I'", EvaluateChecked([&] { return AccurateBesselIDerivative(nu, z); }), di,
-                 relative ? Abs(di) : IDerivativeScale(nu, z, di)},
-                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, Abs(k)},
+                 relative ? std::abs(di) : IDerivativeScale(nu, z, di)},
+                {"K", EvaluateChecked([&] { return AccurateBesselK(nu, z); }), k, std::abs(k)},
             };
             for (const auto& c : cases) {
                 const Verdict verdict = Judge(c.value, c.reference, c.scale);
@@ -857,9 +864,9 @@ TEST(AccurateBessel, PublishedValues)
     };
     for (const auto& c : cases) {
         // The tables' last digit, and near the zero of J0 at 27.5 the envelope's rounding.
-        EXPECT_LT(std::fabs(c.value.re - c.expected), 1e-14 * std::fabs(c.expected) + 1e-16)
+        EXPECT_LT(std::fabs(c.value.real() - c.expected), 1e-14 * std::fabs(c.expected) + 1e-16)
             << c.name << ": " << Show(c.value);
-        EXPECT_EQ(c.value.im, 0.0) << c.name;
+        EXPECT_EQ(c.value.imag(), 0.0) << c.name;
     }
 }
 
@@ -870,12 +877,12 @@ TEST(AccurateBessel, SymmetriesOfWholeOrders)
     for (int n = 0; n <= 20; ++n) {
         for (const double x : {0.5, 3.0, 17.0, 45.0, 300.0}) {
             const Complex i = AccurateBesselI({double(n), 0.0}, {0.0, x});
-            const double vanishing = n % 2 == 0 ? i.im : i.re;
-            const double envelope = Abs(i) + Abs(AccurateBesselK({double(n), 0.0}, {0.0, x})) / kPi;
+            const double vanishing = n % 2 == 0 ? i.imag() : i.real();
+            const double envelope = std::abs(i) + std::abs(AccurateBesselK({double(n), 0.0}, {0.0, x})) / kPi;
             EXPECT_LE(std::fabs(vanishing), 1e-14 * envelope) << "I_" << n << "(" << x << "i) " << Show(i);
             const Complex minus = AccurateBesselI({double(-n), 0.0}, {x, 0.0});
             const Complex plus = AccurateBesselI({double(n), 0.0}, {x, 0.0});
-            EXPECT_LE(Distance(minus, plus, Abs(plus)), 1e-15) << "I_-n = I_n, n=" << n << " x=" << x;
+            EXPECT_LE(Distance(minus, plus, std::abs(plus)), 1e-15) << "I_-n = I_n, n=" << n << " x=" << x;
         }
     }
 }
@@ -971,11 +978,11 @@ TEST(AccurateBessel, ValuesBeyondTheDoubleRangeOverflowAndBelowItUnderflow)
     for (const auto& c : cases) {
         const auto checked = EvaluateChecked([&] { return c.f(c.nu, c.z); });
         if (c.overflows) {
-            EXPECT_TRUE(std::isinf(checked.value.re) || std::isinf(checked.value.im))
+            EXPECT_TRUE(std::isinf(checked.value.real()) || std::isinf(checked.value.imag()))
                 << c.name << ": " << Show(checked.value);
             EXPECT_EQ(checked.fault, "Floating point overflow") << c.name;
         } else {
-            EXPECT_LT(Abs(checked.value), std::numeric_limits<double>::min())
+            EXPECT_LT(std::abs(checked.value), std::numeric_limits<double>::min())
                 << c.name << ": " << Show(checked.value);
             EXPECT_EQ(checked.fault, "") << c.name;
         }
@@ -992,7 +999,7 @@ TEST(AccurateBessel, RaisesNoFaultFlagInsideTheDomain)
             const Complex nu = DrawOrder(rng);
             const Complex z = region.argument(rng, nu);
             // J_nu(z) and J'_nu(z) overflow, rightly, beyond |Im z| = 700.
-            const bool jInRange = std::fabs(z.im) <= kMaxRealPart;
+            const bool jInRange = std::fabs(z.imag()) <= kMaxRealPart;
             for (const Function& f : kFunctions) {
                 if (std::string(f.name) == "J" && !jInRange) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
@@ -1045,7 +1052,7 @@ TEST(AccurateBessel, EdgesOfTheDoubleRange)
     for (const auto& c : representable) {
         const auto checked = EvaluateChecked([&] { return c.function(c.nu, c.z); });
         EXPECT_EQ(checked.fault, "") << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
-        const double scale = Abs(c.expected);
+        const double scale = std::abs(c.expected);
         if (scale == 0) {
             EXPECT_EQ(checked.value, Complex(0.0, 0.0))
                 << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
@@ -1054,15 +1061,15 @@ TEST(AccurateBessel, EdgesOfTheDoubleRange)
                 << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z) << ": got " << Show(checked.value);
         }
         // A real order at a positive argument gives a real value.
-        if (c.nu.im == 0 && c.z.im == 0 && c.z.re > 0) {
-            EXPECT_EQ(checked.value.im, 0.0) << c.name;
+        if (c.nu.imag() == 0 && c.z.imag() == 0 && c.z.real() > 0) {
+            EXPECT_EQ(checked.value.imag(), 0.0) << c.name;
         }
     }
     const Sample beyond[] = {{{20, 0}, {1e-30, 0}}, {{20, 0.5}, {1e-30, 0}}, {{20, 0}, {1e-30, 1e-30}}};
     for (const Sample& s : beyond) {
         const auto checked = EvaluateChecked([&] { return AccurateBesselK(s.nu, s.z); });
         EXPECT_EQ(checked.fault, "Floating point overflow") << "K nu=" << Show(s.nu) << " z=" << Show(s.z);
-        EXPECT_TRUE(std::isinf(Abs(checked.value))) << Show(checked.value);
+        EXPECT_TRUE(std::isinf(std::abs(checked.value))) << Show(checked.value);
     }
 }
 
@@ -1076,8 +1083,9 @@ TEST(AccurateBessel, JOnTheImaginaryAxisWhateverTheSignOfItsZero)
                 const Complex w(zero, y);
                 const Complex j = ArbValue(ArbFunction::J, {nu, 0.0}, w);
                 const Complex dj = ArbValue(ArbFunction::J, {nu, 0.0}, w, true);
-                EXPECT_LE(Distance(AccurateBesselJ({nu, 0.0}, w), j, Abs(j)), 1e-14) << nu << " " << Show(w);
-                EXPECT_LE(Distance(AccurateBesselJDerivative({nu, 0.0}, w), dj, Abs(dj)), 1e-14)
+                EXPECT_LE(Distance(AccurateBesselJ({nu, 0.0}, w), j, std::abs(j)), 1e-14)
+                    << nu << " " << Show(w);
+                EXPECT_LE(Distance(AccurateBesselJDerivative({nu, 0.0}, w), dj, std::abs(dj)), 1e-14)
                     << nu << " " << Show(w);
             }
         }
@@ -1089,14 +1097,15 @@ TEST(AccurateBessel, JOnTheImaginaryAxisWhateverTheSignOfItsZero)
 TEST(AccurateBessel, PowerFactor)
 {
     const Complex w(0.5, 0.25), nu(1.5, 0.5), z(-3.0, 2.0);
-    const Complex zw = Pow(z, w);
+    const Complex zw = std::pow(z, w);
     const Complex i = AccurateBesselI(nu, z);
-    EXPECT_LT(Distance(BesselI(BesselMethod::Accurate, w, nu, z, 30.0), i * zw, Abs(i * zw)), 1e-15);
+    EXPECT_LT(Distance(BesselI(BesselMethod::Accurate, w, nu, z, 30.0), i * zw, std::abs(i * zw)), 1e-15);
     const Complex k = AccurateBesselK(nu, z);
-    EXPECT_LT(Distance(BesselK(BesselMethod::Accurate, w, nu, z, 30.0), k * zw, Abs(k * zw)), 1e-15);
+    EXPECT_LT(Distance(BesselK(BesselMethod::Accurate, w, nu, z, 30.0), k * zw, std::abs(k * zw)), 1e-15);
     const Complex expected = (AccurateBesselIDerivative(nu, z) + (w / z) * i) * zw;
-    EXPECT_LT(Distance(BesselIDerivative(BesselMethod::Accurate, w, nu, z, 30.0), expected, Abs(expected)),
-              1e-15);
+    EXPECT_LT(
+        Distance(BesselIDerivative(BesselMethod::Accurate, w, nu, z, 30.0), expected, std::abs(expected)),
+        1e-15);
 }
 
 // The series method is the power series with its threshold switch, bit for bit; J by it is i^nu I_nu(-ix).
@@ -1113,7 +1122,10 @@ TEST(AccurateBessel, SeriesMethodIsThePowerSeriesWithItsThreshold)
                                             BesselK(w, nu, z, threshold)));
                 EXPECT_TRUE(test::Identical(BesselIDerivative(BesselMethod::Series, w, nu, z, threshold),
                                             BesselIDerivative(w, nu, z, threshold)));
-                const Complex j = Pow(ImaginaryUnit, nu) * BesselI(w, nu, (-ImaginaryUnit) * z, threshold);
+                // in the series method's arithmetic
+                using detail::ExtendedComplex, detail::ExtendedI;
+                const Complex j = Pow(ExtendedI, ExtendedComplex(nu)) *
+                                  BesselI(w, nu, (-ExtendedI) * ExtendedComplex(z), threshold);
                 EXPECT_TRUE(test::Identical(BesselJ(BesselMethod::Series, nu, z, threshold), j));
             }
         }

@@ -765,8 +765,7 @@ TEST(BesselExpansion, GivesJOnTheNegativeImaginaryAxis)
     };
     for (const auto& c : cases) {
         const Complex nu(c.nu, 0.0);
-        const Complex z = (-ImaginaryUnit) * Complex(c.x, 0.0);
-        const Complex j = Pow(ImaginaryUnit, nu) * BesselI({}, nu, z, 30.0);
+        const Complex j = BesselJ(nu, Complex(c.x, 0.0), 30.0);
         EXPECT_LT(Distance(j, {c.j, 0.0}, c.scale), 1e-13)
             << "J_" << c.nu << "(" << c.x << "): got " << Show(j) << ", mpmath " << c.j;
     }
@@ -780,17 +779,17 @@ TEST(BesselExpansion, VanishingPartOnTheImaginaryAxisStaysZero)
     // J_0(30.1) = -0.07410137..., J_1(30.1) = -0.12637268... (mpmath); |J| + |Y| about 0.15.
     const Complex i0 = BesselI({}, {0.0, 0.0}, {0.0, 30.1}, 30.0);
     const Complex i1 = BesselI({}, {1.0, 0.0}, {0.0, 30.1}, 30.0);
-    EXPECT_LT(std::fabs(i0.im), 1e-16) << Show(i0);
-    EXPECT_LT(std::fabs(i1.re), 1e-16) << Show(i1);
-    EXPECT_NEAR(i0.re, -0.0741013723240185833538495074734, 1e-15);
-    EXPECT_NEAR(i1.im, -0.12637268272143993113597357906, 1e-15);
+    EXPECT_LT(std::fabs(i0.imag()), 1e-16) << Show(i0);
+    EXPECT_LT(std::fabs(i1.real()), 1e-16) << Show(i1);
+    EXPECT_NEAR(i0.real(), -0.0741013723240185833538495074734, 1e-15);
+    EXPECT_NEAR(i1.imag(), -0.12637268272143993113597357906, 1e-15);
 }
 
 // I_0(31) = 2.0899629664919037954e12 (mpmath), not twice that.
 TEST(BesselExpansion, IOfRealArgumentIsNotDoubled)
 {
     const Complex i0 = BesselI({}, {0.0, 0.0}, {31.0, 0.0}, 30.0);
-    EXPECT_NEAR(i0.re / 2.0899629664919037954e12, 1.0, 1e-14) << Show(i0);
+    EXPECT_NEAR(i0.real() / 2.0899629664919037954e12, 1.0, 1e-14) << Show(i0);
 }
 
 // Just above the threshold the expansion and just below it the series describe the same
@@ -821,9 +820,10 @@ TEST(BesselExpansion, ContinuousWhereModulusCrossesTheThreshold)
         {{0.0, -30.0}, 1e-2, 5e-2},
     };
     for (const auto& a : arguments) {
-        const double r = Abs(a.z);
-        const double iScale = (std::exp(a.z.re) + std::exp(-a.z.re)) / std::sqrt(2 * std::numbers::pi * r);
-        const double kScale = std::exp(-a.z.re) * std::sqrt(std::numbers::pi / (2 * r));
+        const double r = std::abs(a.z);
+        const double iScale =
+            (std::exp(a.z.real()) + std::exp(-a.z.real())) / std::sqrt(2 * std::numbers::pi * r);
+        const double kScale = std::exp(-a.z.real()) * std::sqrt(std::numbers::pi / (2 * r));
         for (int n = 0; n <= 7; ++n) {
             const Complex nu(n, 0.0);
             for (const std::string kind : {"I", "K", "dI"}) {
@@ -866,15 +866,16 @@ TEST(BesselExpansion, HalfIntegerOrdersTerminateAndAreExact)
             const Complex expected(static_cast<double>(c.expected.real()),
                                    static_cast<double>(c.expected.imag()));
             const double scale = static_cast<double>(std::abs(root) * std::cosh(std::fabs(z.real())));
-            EXPECT_LT(Distance(c.value, expected, std::string(c.name) == "K_1/2" ? Abs(expected) : scale),
-                      1e-14)
+            EXPECT_LT(
+                Distance(c.value, expected, std::string(c.name) == "K_1/2" ? std::abs(expected) : scale),
+                1e-14)
                 << c.name << "(" << Show(zc) << "): got " << Show(c.value) << ", closed form "
                 << Show(expected);
         }
         // Orders 1.5 and 7.5 end after two and eight terms.
         for (const double nu : {1.5, -1.5, 7.5}) {
             const Complex i = BesselI({}, {nu, 0.0}, zc, 30.0);
-            EXPECT_TRUE(std::isfinite(i.re) && std::isfinite(i.im)) << nu << " at " << Show(zc);
+            EXPECT_TRUE(std::isfinite(i.real()) && std::isfinite(i.imag())) << nu << " at " << Show(zc);
         }
     }
 }
@@ -885,8 +886,8 @@ TEST(BesselExpansion, KDependsOnTheOrder)
     // mpmath: besselk(0, 31) = 7.7183826555276153838e-15, besselk(3, 31) = 8.9031011056125199995e-15.
     const Complex k0 = BesselK({}, {0.0, 0.0}, {31.0, 0.0}, 30.0);
     const Complex k3 = BesselK({}, {3.0, 0.0}, {31.0, 0.0}, 30.0);
-    EXPECT_NEAR(k0.re / 7.7183826555276153838e-15, 1.0, 1e-14) << Show(k0);
-    EXPECT_NEAR(k3.re / 8.9031011056125199995e-15, 1.0, 1e-14) << Show(k3);
+    EXPECT_NEAR(k0.real() / 7.7183826555276153838e-15, 1.0, 1e-14) << Show(k0);
+    EXPECT_NEAR(k3.real() / 8.9031011056125199995e-15, 1.0, 1e-14) << Show(k3);
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ constexpr double kPi = std::numbers::pi;
 // The accuracy promised, relative to the value or, where it oscillates, to its envelope.
 constexpr double kAccuracy = 1e-13;
 
-Complex Conj(const Complex& z) { return {z.re, -z.im}; }
+Complex Conj(const Complex& z) { return {z.real(), -z.imag()}; }
 
 // A point of the negative real axis with a negative zero imaginary part: ph z = -pi.
-bool BelowTheCut(const Complex& z) { return z.re < 0 && z.im == 0 && std::signbit(z.im); }
+bool BelowTheCut(const Complex& z) { return z.real() < 0 && z.imag() == 0 && std::signbit(z.imag()); }
 
 // Arb's value at z; Arb has no signed zeros and takes ph z = pi on the negative real axis, so the
 // value at -x - 0i, the limit from below, is the Schwarz reflection f_nu(conj z) =
@@ -51,7 +51,7 @@ Complex Reference(ArbFunction f, const Complex& nu, const Complex& z, bool deriv
     const ArbFunction mirrored = f == ArbFunction::H1   ? ArbFunction::H2
                                  : f == ArbFunction::H2 ? ArbFunction::H1
                                                         : f;
-    return Conj(ArbValue(mirrored, Conj(nu), {z.re, 0.0}, derivative));
+    return Conj(ArbValue(mirrored, Conj(nu), {z.real(), 0.0}, derivative));
 }
 
 struct Function {
@@ -75,7 +75,7 @@ const Function kFunctions[] = {
 // oscillates.
 bool KOscillates(const Complex& nu, const Complex& rotated)
 {
-    return nu.im != 0 && rotated.re >= 0 && Abs(rotated) < std::fabs(nu.im) + 2.0;
+    return nu.imag() != 0 && rotated.real() >= 0 && std::abs(rotated) < std::fabs(nu.imag()) + 2.0;
 }
 
 // The scale of the error. Y and the Hankel functions: the envelope sqrt(|J|^2 + |Y|^2) (of the
@@ -87,21 +87,22 @@ bool KOscillates(const Complex& nu, const Complex& rotated)
 double Scale(const Function& f, const Complex& nu, const Complex& z, const Complex& reference)
 {
     if (f.arb == ArbFunction::K) {
-        if (z.re < 0) return Abs(reference) / kPi + Abs(Reference(ArbFunction::I, nu, z, true));
-        double scale = Abs(reference);
+        if (z.real() < 0) return std::abs(reference) / kPi + std::abs(Reference(ArbFunction::I, nu, z, true));
+        double scale = std::abs(reference);
         if (KOscillates(nu, z)) {
-            scale = std::max(scale, Abs(ArbValue(ArbFunction::K, Conj(nu), z, true)));
-            if (std::fabs(nu.im) > 2.0) scale = std::max(scale, test::KReflectionScale(nu, z, true));
+            scale = std::max(scale, std::abs(ArbValue(ArbFunction::K, Conj(nu), z, true)));
+            if (std::fabs(nu.imag()) > 2.0) scale = std::max(scale, test::KReflectionScale(nu, z, true));
         }
         return scale;
     }
-    const double envelope = std::hypot(Abs(Reference(ArbFunction::J, nu, z, f.derivative)),
-                                       Abs(Reference(ArbFunction::Y, nu, z, f.derivative)));
-    const bool onPositiveAxis = z.im == 0 && z.re > 0;
-    const Complex rotated = f.arb == ArbFunction::H1 ? Complex(z.im, -z.re) : Complex(-z.im, z.re);
-    const bool recessive = (f.arb == ArbFunction::H1 && (z.im > 0 || onPositiveAxis)) ||
-                           (f.arb == ArbFunction::H2 && (z.im < 0 || onPositiveAxis));
-    if (recessive && !KOscillates(nu, rotated)) return Abs(reference);
+    const double envelope = std::hypot(std::abs(Reference(ArbFunction::J, nu, z, f.derivative)),
+                                       std::abs(Reference(ArbFunction::Y, nu, z, f.derivative)));
+    const bool onPositiveAxis = z.imag() == 0 && z.real() > 0;
+    const Complex rotated =
+        f.arb == ArbFunction::H1 ? Complex(z.imag(), -z.real()) : Complex(-z.imag(), z.real());
+    const bool recessive = (f.arb == ArbFunction::H1 && (z.imag() > 0 || onPositiveAxis)) ||
+                           (f.arb == ArbFunction::H2 && (z.imag() < 0 || onPositiveAxis));
+    if (recessive && !KOscillates(nu, rotated)) return std::abs(reference);
     return envelope;
 }
 
@@ -143,7 +144,7 @@ const Region kRegions[] = {
      [](Rng& rng) {
          for (;;) {
              const Complex z = Polar(LogUniform(rng, 80.0, 1000.0), Uniform(rng, -kPi, kPi));
-             if (std::fabs(z.im) <= kMaxPart && std::fabs(z.re) <= kMaxPart) return z;
+             if (std::fabs(z.imag()) <= kMaxPart && std::fabs(z.real()) <= kMaxPart) return z;
          }
      }},
 };
@@ -167,7 +168,7 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&),
             for (const auto& [nu, z] : samples) {
                 // K' leaves the double range beyond |Re z| = 700 (K' of the negative real axis
                 // grows like e^|z|, and beyond 745 K' of the positive one underflows to 0).
-                if (f.arb == ArbFunction::K && std::fabs(z.re) > kMaxPart) continue;
+                if (f.arb == ArbFunction::K && std::fabs(z.real()) > kMaxPart) continue;
                 if (skip && skip(f, nu, z)) continue;
                 const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
                 const Complex reference = Reference(f.arb, nu, z, f.derivative);
@@ -175,10 +176,10 @@ void CheckRegions(std::uint64_t seed, Complex (*drawOrder)(Rng&),
                 // infinite part, and the value must be infinite with the overflow fault alone;
                 // within a factor 4 of the range's end that is accepted too, since the
                 // intermediates (K' = (pi/2) |H'|, H1 - H2 = 2iY, 2J) exceed the value by up to it.
-                const bool beyond = std::isinf(reference.re) || std::isinf(reference.im);
-                const bool nearTheEnd = !(Abs(reference) <= std::numeric_limits<double>::max() / 4);
+                const bool beyond = std::isinf(reference.real()) || std::isinf(reference.imag());
+                const bool nearTheEnd = !(std::abs(reference) <= std::numeric_limits<double>::max() / 4);
                 const bool overflowed =
-                    std::isinf(Abs(checked.value)) && checked.fault == "Floating point overflow";
+                    std::isinf(std::abs(checked.value)) && checked.fault == "Floating point overflow";
                 const bool asOverflow = beyond || (nearTheEnd && overflowed);
                 const double scale = Scale(f, nu, z, reference);
                 const double error =
@@ -251,7 +252,7 @@ TEST(BesselFamily, OrdersAtTheEdgeOfTheDomainAgreeWithArb)
                                   : phase == kPi ? Complex(-r, 0.0)
                                                  : Polar(r, phase);
                 for (const Function& f : kFunctions) {
-                    if (f.arb == ArbFunction::K && std::fabs(z.re) > kMaxPart) continue;
+                    if (f.arb == ArbFunction::K && std::fabs(z.real()) > kMaxPart) continue;
                     const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
                     const Complex reference = Reference(f.arb, nu, z, f.derivative);
                     const double error = Distance(checked.value, reference, Scale(f, nu, z, reference));
@@ -317,21 +318,22 @@ TEST(BesselFamily, HalfOrdersAgreeWithTheirClosedForms)
                 Complex z = Polar(r, phase);
                 if (phase == -kPi) z = {-r, -0.0};  // the limit from below
                 if (phase == kPi) z = {-r, 0.0};
-                if (std::fabs(z.im) > kMaxPart ||
-                    (c.accurate == AccurateBesselKDerivative && std::fabs(z.re) > kMaxPart))
+                if (std::fabs(z.imag()) > kMaxPart ||
+                    (c.accurate == AccurateBesselKDerivative && std::fabs(z.real()) > kMaxPart))
                     continue;
                 const auto checked = EvaluateChecked([&] { return c.accurate({c.order, 0.0}, z); });
-                const L zl(z.re, z.im);
+                const L zl(z.real(), z.imag());
                 const L expected = c.closedForm(zl);
                 // The oscillating ones against their envelope sqrt(2/(pi |z|)) (|e^(iz)| + |e^(-iz)|) (1 +
                 // 1/|2z|); K', without zeros but at z = -1/2, relative.
                 const long double envelope = std::sqrt(2.0L / (std::numbers::pi_v<long double> * r)) * 2.0L *
-                                             std::cosh(static_cast<long double>(z.im)) *
+                                             std::cosh(static_cast<long double>(z.imag())) *
                                              (1.0L + 1.0L / (2.0L * r));
                 const double scale = static_cast<double>(
                     c.accurate == AccurateBesselKDerivative ? std::abs(expected) : envelope);
                 const double error =
-                    static_cast<double>(std::abs(L(checked.value.re, checked.value.im) - expected)) / scale;
+                    static_cast<double>(std::abs(L(checked.value.real(), checked.value.imag()) - expected)) /
+                    scale;
                 EXPECT_LE(error, kAccuracy) << c.name << " z=" << Show(z) << ": " << Show(checked.value);
                 EXPECT_TRUE(checked.ok()) << c.name << " z=" << Show(z) << ": " << checked.fault;
             }
@@ -352,8 +354,8 @@ TEST(BesselFamily, PublishedValuesOfY)
     };
     for (const auto& c : cases) {
         const Complex y = AccurateBesselY({c.order, 0.0}, {c.x, 0.0});
-        EXPECT_NEAR(y.re, c.expected, c.tolerance * 0.6) << "Y_" << c.order << "(" << c.x << ")";
-        EXPECT_EQ(y.im, 0.0) << "Y_" << c.order << "(" << c.x << ")";
+        EXPECT_NEAR(y.real(), c.expected, c.tolerance * 0.6) << "Y_" << c.order << "(" << c.x << ")";
+        EXPECT_EQ(y.imag(), 0.0) << "Y_" << c.order << "(" << c.x << ")";
     }
 }
 
@@ -365,8 +367,8 @@ TEST(BesselFamily, RealOrdersOnThePositiveRealAxis)
         for (const double x : {1e-3, 0.7, 12.0, 85.0, 1000.0}) {
             for (const double zero : {0.0, -0.0}) {
                 const Complex z(x, zero);
-                EXPECT_EQ(AccurateBesselY({nu, 0.0}, z).im, 0.0) << nu << " " << x;
-                EXPECT_EQ(AccurateBesselYDerivative({nu, 0.0}, z).im, 0.0) << nu << " " << x;
+                EXPECT_EQ(AccurateBesselY({nu, 0.0}, z).imag(), 0.0) << nu << " " << x;
+                EXPECT_EQ(AccurateBesselYDerivative({nu, 0.0}, z).imag(), 0.0) << nu << " " << x;
                 EXPECT_TRUE(
                     test::Identical(AccurateHankel1({nu, 0.0}, z), Conj(AccurateHankel2({nu, 0.0}, z))));
                 EXPECT_TRUE(test::Identical(AccurateHankel1Derivative({nu, 0.0}, z),
@@ -378,7 +380,7 @@ TEST(BesselFamily, RealOrdersOnThePositiveRealAxis)
         for (const double x : {0.01, 3.0, 30.0, 500.0}) {
             const Complex plus = AccurateBesselY({double(n), 0.0}, {x, 0.0});
             const Complex minus = AccurateBesselY({double(-n), 0.0}, {x, 0.0});
-            EXPECT_EQ(minus.re, n % 2 == 0 ? plus.re : -plus.re) << "Y_-" << n << "(" << x << ")";
+            EXPECT_EQ(minus.real(), n % 2 == 0 ? plus.real() : -plus.real()) << "Y_-" << n << "(" << x << ")";
         }
     }
 }
@@ -414,7 +416,7 @@ TEST(BesselFamily, ZeroArgumentAndOutsideTheDomainAreFaults)
             const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
             EXPECT_EQ(checked.fault, "Invalid floating point operation")
                 << f.name << " nu=" << Show(nu) << " z=" << Show(z);
-            EXPECT_TRUE(std::isnan(checked.value.re) && std::isnan(checked.value.im))
+            EXPECT_TRUE(std::isnan(checked.value.real()) && std::isnan(checked.value.imag()))
                 << f.name << " " << Show(checked.value);
         }
     }
@@ -441,9 +443,9 @@ TEST(BesselFamily, OverflowIsAFaultAndUnderflowIsNot)
         const auto checked = EvaluateChecked([&] { return c.f(c.nu, c.z); });
         EXPECT_EQ(checked.fault, "Floating point overflow")
             << c.name << " nu=" << Show(c.nu) << " z=" << Show(c.z);
-        EXPECT_TRUE(std::isinf(checked.value.re) || std::isinf(checked.value.im))
+        EXPECT_TRUE(std::isinf(checked.value.real()) || std::isinf(checked.value.imag()))
             << c.name << Show(checked.value);
-        EXPECT_FALSE(std::isnan(checked.value.re) || std::isnan(checked.value.im))
+        EXPECT_FALSE(std::isnan(checked.value.real()) || std::isnan(checked.value.imag()))
             << c.name << Show(checked.value);
     }
     // H1 of the upper half plane and H2 of the lower one decay like e^-|Im z|, K' like e^-Re z, to
@@ -464,7 +466,7 @@ TEST(BesselFamily, OverflowIsAFaultAndUnderflowIsNot)
     for (const auto& c : small) {
         const auto checked = EvaluateChecked([&] { return c.f({1.0, 0.0}, c.z); });
         EXPECT_EQ(checked.fault, "") << c.name << " z=" << Show(c.z);
-        EXPECT_LT(Abs(checked.value), 1e-300) << c.name << " z=" << Show(c.z);
+        EXPECT_LT(std::abs(checked.value), 1e-300) << c.name << " z=" << Show(c.z);
     }
 }
 

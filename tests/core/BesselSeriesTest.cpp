@@ -238,7 +238,7 @@ TEST(BesselPowerSeries, WholeOrderKOfRealArgumentHasRoundingSizeImaginaryPart)
 {
     for (const double n : {0.0, 1.0, 2.0, 5.0}) {
         const Complex k = BesselK({}, {n, 0.0}, {1.0, 0.0}, kSeriesOnly);
-        EXPECT_LT(std::fabs(k.im), 1e-15 * std::fabs(k.re)) << "n = " << n << ": " << Show(k);
+        EXPECT_LT(std::fabs(k.imag()), 1e-15 * std::fabs(k.real())) << "n = " << n << ": " << Show(k);
     }
 }
 

@@ -13,14 +13,14 @@ namespace trelok {
 inline void PrintTo(const Complex& z, std::ostream* os)
 {
     char text[80];
-    std::snprintf(text, sizeof text, "(%.17g, %.17g)", z.re, z.im);
+    std::snprintf(text, sizeof text, "(%.17g, %.17g)", z.real(), z.imag());
     *os << text;
 }
 
 inline std::string Show(const Complex& z)
 {
     char text[80];
-    std::snprintf(text, sizeof text, "(%.17g, %.17g)", z.re, z.im);
+    std::snprintf(text, sizeof text, "(%.17g, %.17g)", z.real(), z.imag());
     return text;
 }
 
@@ -32,12 +32,12 @@ namespace trelok::test {
 // the reference value, or a bound on the function's size where the value itself has zeros).
 inline double Distance(const Complex& a, const Complex& b, double scale)
 {
-    return std::hypot(a.re - b.re, a.im - b.im) / scale;
+    return std::hypot(a.real() - b.real(), a.imag() - b.imag()) / scale;
 }
 
 inline double RelativeDistance(const Complex& value, const Complex& reference)
 {
-    return Distance(value, reference, std::hypot(reference.re, reference.im));
+    return Distance(value, reference, std::hypot(reference.real(), reference.imag()));
 }
 
 // Bitwise identity, which tells +0 from -0 and compares NaNs by their bits.
@@ -47,7 +47,7 @@ inline bool Identical(double a, double b)
 }
 inline bool Identical(const Complex& a, const Complex& b)
 {
-    return Identical(a.re, b.re) && Identical(a.im, b.im);
+    return Identical(a.real(), b.real()) && Identical(a.imag(), b.imag());
 }
 
 }  // namespace trelok::test

@@ -26,7 +26,7 @@ TEST(FloatingPointFlags, NoneRaisedOnOrdinaryArguments)
                 (void)BesselI(w, nu, z, 30.0);
                 (void)BesselK(w, nu, z, 30.0);
                 (void)BesselIDerivative(w, nu, z, 30.0);
-                (void)(Pow(ImaginaryUnit, nu) * BesselI(w, nu, (-ImaginaryUnit) * z, 30.0));
+                (void)BesselJ(nu, z, 30.0);
                 EXPECT_EQ(PendingFloatingPointFault(), "")
                     << "w=" << Show(w) << " nu=" << Show(nu) << " z=" << Show(z);
             }

@@ -70,9 +70,9 @@ TEST(ComplexGamma, FiniteAtZeroAndAtThePoles)
     // 1 / (3! sin(3 pi)) with pi rounded: sin(3 * 3.141592653589793) = 3.67e-16, so about 4.5e14
     // times the pi of the reflection: magnitude about 1.4e15.
     const Complex g = ComplexGamma({-3.0, 0.0});
-    EXPECT_TRUE(std::isfinite(g.re) && std::isfinite(g.im)) << Show(g);
-    EXPECT_GT(Abs(g), 1e15);
-    EXPECT_LT(Abs(g), 2e15);
+    EXPECT_TRUE(std::isfinite(g.real()) && std::isfinite(g.imag())) << Show(g);
+    EXPECT_GT(std::abs(g), 1e15);
+    EXPECT_LT(std::abs(g), 2e15);
 }
 
 }  // namespace

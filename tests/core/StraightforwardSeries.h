@@ -3,12 +3,17 @@
 // factorials and harmonic numbers by recursion, the modulus by hypot in every stopping test,
 // every real power through its own logarithm. The library evaluates the same sums with cached
 // Gamma values and cheaper tests; the two must agree to the last bit.
-#include "core/Complex.h"
+#include "core/ExtendedComplex.h"
 
 namespace trelok::test {
 
-Complex StraightforwardBesselISeries(const Complex& w, const Complex& nu, const Complex& z);
-Complex StraightforwardBesselIDerivativeSeries(const Complex& w, const Complex& nu, const Complex& z);
-Complex StraightforwardBesselKSeries(const Complex& w, const Complex& nu, const Complex& z);
+using detail::ExtendedComplex;
+
+ExtendedComplex StraightforwardBesselISeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z);
+ExtendedComplex StraightforwardBesselIDerivativeSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                                       const ExtendedComplex& z);
+ExtendedComplex StraightforwardBesselKSeries(const ExtendedComplex& w, const ExtendedComplex& nu,
+                                             const ExtendedComplex& z);
 
 }  // namespace trelok::test

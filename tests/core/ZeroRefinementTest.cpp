@@ -63,7 +63,7 @@ TEST(ZeroRefinement, NoZeroWithoutASignChange)
 // refinement's range is said, with nothing evaluated.
 TEST(ZeroRefinement, GivenValuesRaiseNoFlagAndOrdersBeyondTheRangeAreSaid)
 {
-    const auto j5 = [](double x) { return AccurateBesselJ({5.0, 0.0}, {x, 0.0}).re; };
+    const auto j5 = [](double x) { return AccurateBesselJ({5.0, 0.0}, {x, 0.0}).real(); };
     const Checked<RefinedZero> refined = EvaluateChecked([&] {
         return RefineBesselJZero(j5, 5.0, BesselZeroKind::Function, 8.7, 8.8, nullptr, kJumpFraction);
     });
@@ -124,8 +124,9 @@ TEST(ZeroRefinement, BesselZerosFromTheScansValues)
 {
     for (const auto& c : kZeros) {
         const auto f = [&](double x) {
-            return c.kind == BesselZeroKind::Function ? AccurateBesselJ({c.nu, 0.0}, {x, 0.0}).re
-                                                      : AccurateBesselJDerivative({c.nu, 0.0}, {x, 0.0}).re;
+            return c.kind == BesselZeroKind::Function
+                       ? AccurateBesselJ({c.nu, 0.0}, {x, 0.0}).real()
+                       : AccurateBesselJDerivative({c.nu, 0.0}, {x, 0.0}).real();
         };
         const double a = c.zero - 0.01, b = c.zero + 0.02, x = c.zero + 0.004;
         const KnownValues known{f(a), f(b), x, f(x)};

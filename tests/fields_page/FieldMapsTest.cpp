@@ -214,8 +214,8 @@ TEST(CylWaveguideMap, TheMethodAndThresholdAreInputs)
         BesselMethod method;
         double expected;
     } cases[] = {
-        {BesselMethod::Accurate, Abs(AccurateBesselI({2.0, 0.0}, z)) / 0.48625},
-        {BesselMethod::Series, Abs(BesselI(ComplexZero, {2.0, 0.0}, z, 10.0)) / 0.48625},
+        {BesselMethod::Accurate, std::abs(AccurateBesselI({2.0, 0.0}, z)) / 0.48625},
+        {BesselMethod::Series, std::abs(BesselI(ComplexZero, {2.0, 0.0}, z, 10.0)) / 0.48625},
     };
     ASSERT_GT(std::fabs(cases[0].expected - cases[1].expected), 1e-12) << "the methods must differ here";
     for (const auto& c : cases) {
@@ -266,7 +266,7 @@ Complex ConstantBesselI(const Complex&, const Complex&, const Complex&, double) 
 Complex FaultingBesselI(const Complex&, const Complex&, const Complex& z, double)
 {
     volatile double zero = 0.0;
-    return {Abs(z) < 2 ? 1.0 / zero : 0.48625, 0.0};
+    return {std::abs(z) < 2 ? 1.0 / zero : 0.48625, 0.0};
 }
 
 TEST(CylWaveguideMap, TheBesselFunctionIsAParameter)

@@ -105,7 +105,7 @@ TEST(CliEval, PrintsBothPartsToTheLastBit)
     const CliRun run = RunCli({"eval", "I", "--order", "2.5,1", "--arg", "3,-2"});
     const trelok::Complex expected = trelok::AccurateBesselI({2.5, 1.0}, {3.0, -2.0});
     char text[80];
-    std::snprintf(text, sizeof text, "%.17g %.17g\n", expected.re, expected.im);
+    std::snprintf(text, sizeof text, "%.17g %.17g\n", expected.real(), expected.imag());
     EXPECT_EQ(run.out, text);
 }
 

@@ -1,17 +1,14 @@
-#include "core/Complex.h"
+#include "core/ExtendedComplex.h"
 
 #include <array>
 #include <cmath>
 
-namespace trelok {
-
-using detail::Extended;
-using detail::Store;
+namespace trelok::detail {
 
 namespace {
 
 // r (cos phi + i sin phi) with r = e^lnR.
-Complex FromLogPolar(double lnR, double phi)
+ExtendedComplex FromLogPolar(double lnR, double phi)
 {
     const Extended r = std::exp(lnR);
     return {Store(r * std::cos(phi)), Store(r * std::sin(phi))};
@@ -19,46 +16,46 @@ Complex FromLogPolar(double lnR, double phi)
 
 }  // namespace
 
-double Abs(const Complex& z) { return std::hypot(z.re, z.im); }
+double Abs(const ExtendedComplex& z) { return std::hypot(z.re, z.im); }
 
-Complex Exp(const Complex& z) { return FromLogPolar(z.re, z.im); }
+ExtendedComplex Exp(const ExtendedComplex& z) { return FromLogPolar(z.re, z.im); }
 
-Complex Log(const Complex& z) { return {std::log(Abs(z)), std::atan2(z.im, z.re)}; }
+ExtendedComplex Log(const ExtendedComplex& z) { return {std::log(Abs(z)), std::atan2(z.im, z.re)}; }
 
-Complex Sin(const Complex& z)
+ExtendedComplex Sin(const ExtendedComplex& z)
 {
     return {Store(Extended(std::sin(z.re)) * std::cosh(z.im)),
             Store(Extended(std::cos(z.re)) * std::sinh(z.im))};
 }
 
-LogParts LogOf(const Complex& z) { return {std::log(Abs(z)), std::atan2(z.im, z.re)}; }
+LogParts LogOf(const ExtendedComplex& z) { return {std::log(Abs(z)), std::atan2(z.im, z.re)}; }
 
-Complex Pow(const Complex& z, const Complex& w)
+ExtendedComplex Pow(const ExtendedComplex& z, const ExtendedComplex& w)
 {
     const LogParts l = LogOf(z);
     return FromLogPolar(Store(Extended(l.lnAbs) * w.re - Extended(l.arg) * w.im),
                         Store(Extended(l.lnAbs) * w.im + Extended(l.arg) * w.re));
 }
 
-Complex Pow(const LogParts& logZ, double s)
+ExtendedComplex Pow(const LogParts& logZ, double s)
 {
     return FromLogPolar(Store(Extended(logZ.lnAbs) * s), Store(Extended(logZ.arg) * s));
 }
 
-Complex Pow(const Complex& z, double s) { return Pow(LogOf(z), s); }
+ExtendedComplex Pow(const ExtendedComplex& z, double s) { return Pow(LogOf(z), s); }
 
-Complex Pow(double x, const Complex& w)
+ExtendedComplex Pow(double x, const ExtendedComplex& w)
 {
     const double c = std::log(x);
     return FromLogPolar(Store(Extended(c) * w.re), Store(Extended(c) * w.im));
 }
 
-Complex PowInt(const Complex& z, int n)
+ExtendedComplex PowInt(const ExtendedComplex& z, int n)
 {
     // |n| as unsigned, so that the most negative int has a magnitude too.
     unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    Complex result(1.0, 0.0);
-    Complex square = z;
+    ExtendedComplex result(1.0, 0.0);
+    ExtendedComplex square = z;
     while (m != 0) {
         if (m & 1u) result *= square;
         m >>= 1;
@@ -120,4 +117,4 @@ long double HarmonicNumber(int n)
     return h;
 }
 
-}  // namespace trelok
+}  // namespace trelok::detail

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include <mutex>
+
 #ifdef __linux__
 #include <sys/resource.h>
 #include <unistd.h>
@@ -54,11 +56,29 @@ void BackgroundRun::stopAndWait()
     running_ = false;
 }
 
+namespace {
+
+// Held by a worker while it posts, and taken by the user-interface thread before it reads what
+// was posted: the hand-over through Qt's event queue then also shows in the standard library's
+// synchronisation (ThreadSanitizer does not see Qt's own locks). Process-wide, so that the
+// posted closure reads nothing of its own before taking it.
+std::mutex& PostingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
 void BackgroundRun::post(std::function<void()> fn)
 {
+    const std::lock_guard<std::mutex> posting(PostingMutex());
     QMetaObject::invokeMethod(
         this,
         [this, fn = std::move(fn), generation = generation_.load()] {
+            {
+                const std::lock_guard<std::mutex> posted(PostingMutex());
+            }
             if (generation == generation_) fn();
         },
         Qt::QueuedConnection);

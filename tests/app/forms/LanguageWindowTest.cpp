@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -56,6 +57,9 @@ const char* Name(WindowLanguage language)
 }
 
 }  // namespace
+
+// The language by name in test names and messages.
+void PrintTo(WindowLanguage language, std::ostream* out) { *out << Name(language); }
 
 TEST(WindowLanguageChoice, LocaleAsksForEnglishOnlyWithEn)
 {

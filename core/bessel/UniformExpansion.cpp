@@ -130,12 +130,16 @@ double RecessiveExponent(const C& nu, const Debye& d, double s)
     return -2.0 * s * nuEta.real() + std::numbers::pi * std::fabs(nu.imag());
 }
 
-bool DebyeOf(const C& nu, const C& z, double s, Debye& d)
+// The expansion's parts at nu, z with the sign s; false when the sums do not converge or, checked
+// first (it costs a logarithm against the sums' some hundred products), where recessive(d) says
+// that the part the expansion leaves out is too large.
+template <class Recessive> bool DebyeOf(const C& nu, const C& z, double s, Debye& d, Recessive recessive)
 {
     d.w = Quotient(z, nu);
     const C w2 = d.w * d.w;
     if (lastFailure.set && lastFailure.nu == nu && lastFailure.w2 == w2) return false;
     d.root = RootOf(d.w);
+    if (recessive(d)) return false;
     if (DebyeSums(1.0 / d.root, nu, s, d.u, d.v)) return true;
     lastFailure = {nu, w2, true};
     return false;
@@ -175,10 +179,10 @@ bool UniformConnectionRegion(const C& nu, const C& z)
 
 bool UniformI(const C& nu, const C& z, UniformValues& out, const C& factor)
 {
-    Debye d;
-    if (!DebyeOf(nu, z, 1.0, d)) return false;
     // The recessive part below e^-40: 2 Re(nu eta) >= 40 + pi |Im nu|.
-    if (RecessiveExponent(nu, d, 1.0) > -kRecessive) return false;
+    Debye d;
+    if (!DebyeOf(nu, z, 1.0, d, [&](const Debye& e) { return RecessiveExponent(nu, e, 1.0) > -kRecessive; }))
+        return false;
     // I = e^(nu eta) u / ((2 pi nu)^(1/2) (1 + w^2)^(1/4)), I' = e^(nu eta) (1 + w^2)^(1/4) v /
     // ((2 pi nu)^(1/2) w).
     const C quarter = std::sqrt(d.root);  // (1 + w^2)^(1/4)
@@ -195,14 +199,16 @@ namespace {
 // K' = -(pi / (2 nu))^(1/2) (1 + w^2)^(1/4) e^(-nu eta) v / w.
 bool ScaledK(const C& nu, const C& z, const C& s, UniformValues& out)
 {
-    Debye d;
-    if (!DebyeOf(nu, z, -1.0, d)) return false;
     // Past the imaginary axis within |w| = 1 the part of I that K's continuation adds (DLMF
     // 10.34.2), which the expansion leaves out, grows from the Stokes line on: it must stay below
     // e^-40 of the value, -2 Re(nu eta) >= 40 + pi |Im nu| (checked against Arb: errors below
     // 1.1e-15 there, up to 1e-11 at e^-30 and of the size of the value at e^0). Beyond |w| = 1
     // it stays far below (errors below 1.1e-15 up to |ph w| = 2pi/3).
-    if (d.w.real() < 0 && std::norm(d.w) < 1.0 && RecessiveExponent(nu, d, -1.0) > -kRecessive) return false;
+    Debye d;
+    if (!DebyeOf(nu, z, -1.0, d, [&](const Debye& e) {
+            return e.w.real() < 0 && std::norm(e.w) < 1.0 && RecessiveExponent(nu, e, -1.0) > -kRecessive;
+        }))
+        return false;
     const C quarter = std::sqrt(d.root);
     const C scale = std::sqrt(std::numbers::pi / (2.0 * nu)) * s;
     const LongComplex e = ExpNuEta(nu, z, -1.0, scale);

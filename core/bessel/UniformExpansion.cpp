@@ -27,6 +27,13 @@ namespace {
 
 // Terms below 1e-16 of the sums are below their rounding.
 constexpr double kTolerance = 1e-16;
+// At the table's last term the sums are taken where that term is below kEndTolerance of them and
+// the terms still fall by at least kEndRate each: the rest of the series, about the next term
+// over 1 - rate, is then below about 1e-15 of the value, within the errors of the methods that
+// would replace the expansion there (near the turning points CF2 and K's recurrence, whose error
+// grows by up to 30 units of rounding).
+constexpr double kEndTolerance = 1e-15;
+constexpr double kEndRate = 0.5;
 
 // x / y without the library's scaling (the moduli here stay far inside the range).
 template <class T> std::complex<T> Quotient(const std::complex<T>& x, const std::complex<T>& y)
@@ -35,7 +42,8 @@ template <class T> std::complex<T> Quotient(const std::complex<T>& x, const std:
 }
 
 // sum_k s^k u_k(p) / nu^k and sum_k s^k v_k(p) / nu^k, s = +-1: false when a term stays above
-// kTolerance of its sum within the table, or the terms start to grow (the expansion diverges).
+// kTolerance of its sum within the table (kEndTolerance at its last term), or the terms start to
+// grow (the expansion diverges).
 bool DebyeSums(const C& p, const C& nu, double s, C& u, C& v)
 {
     // The powers of p^2, so that each polynomial is a sum of real multiples of them.
@@ -65,10 +73,13 @@ bool DebyeSums(const C& p, const C& nu, double s, C& u, C& v)
         const double bound = kTolerance * std::min(Norm1(u), Norm1(v));
         if (size <= bound) return true;
         if (k >= 2 && size > previous) return false;
+        const double endBound = (kEndTolerance / kTolerance) * bound;
+        if (k == kDebyeTerms - 1) return size <= endBound && size <= kEndRate * previous;
         // The terms of an asymptotic series fall ever more slowly: where even the present rate
-        // would not reach the bound within the table, the sums are given up at once (checked
-        // twice, a power costing as much as a term).
-        if ((k == 4 || k == 8) && size * std::pow(size / previous, kDebyeTerms - 1 - k) > bound) return false;
+        // would not reach the last term's bound within the table, the sums are given up at once
+        // (checked twice, a power costing as much as a term).
+        if ((k == 4 || k == 8) && size * std::pow(size / previous, kDebyeTerms - 1 - k) > endBound)
+            return false;
         previous = size;
     }
     return false;

@@ -331,6 +331,15 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (large && std::abs(z) <= ReflectionModulus(nu) + kReflectionBand &&
         KByReflection(nu, z, out, kReflectionCancellation))
         return true;
+    // Left of the imaginary axis on the half plane of Im z opposite to Im nu the run from mu below
+    // (the only way of running the recurrence taken there) is stable at few points within
+    // kReflectionLimit (at one in seven over the sweep's points, its magnification mostly 1e6 to
+    // 1e17 elsewhere): the reflection of the series is tried first. (On the other half plane it
+    // is mostly stable.)
+    const bool right = z.real() >= 0;
+    const bool reflectionFirst =
+        large && !right && nu.imag() * z.imag() < 0 && std::abs(z) <= kReflectionLimit;
+    if (reflectionFirst && KByReflection(nu, z, out, kReflectionCancellation)) return true;
     const int n = ReducedOrderShift(nu);
     BestStart best;
     best.m = n;
@@ -340,7 +349,6 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
-    const bool right = z.real() >= 0;
     Growths growths(nu, n, z, moduli);
     if (recurrence && ((!large && right) || (best.magnification <= kMaxRecurrenceGrowth &&
                                              (n <= kFewRecurrenceSteps ||
@@ -387,7 +395,9 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
         out = best.pair;
         return true;
     }
-    if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
+    if (!reflectionFirst && std::abs(z) <= kReflectionLimit &&
+        KByReflection(nu, z, out, kReflectionCancellation))
+        return true;
     if (!right) return false;
     // The prediction from the recurrence's sizes fails where its magnification from mu is too
     // large for them (about 1e14): then the starts are sought over m halved from n.

@@ -331,16 +331,17 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (large && std::abs(z) <= ReflectionModulus(nu) + kReflectionBand &&
         KByReflection(nu, z, out, kReflectionCancellation))
         return true;
-    // Left of the imaginary axis on the half plane of Im z opposite to Im nu the run from mu below
-    // (the only way of running the recurrence taken there) is stable at few points within
-    // kReflectionLimit (at one in seven over the sweep's points, its magnification mostly 1e6 to
-    // 1e17 elsewhere): the reflection of the series is tried first. (On the other half plane it
-    // is mostly stable.)
+    // Left of the imaginary axis on the half plane of Im z opposite to Im nu, past
+    // kFewRecurrenceSteps steps, the run from mu below (the only way of running the recurrence
+    // taken there) is stable at few points within kReflectionLimit (at one in thirteen over the
+    // sweep's points, its magnification mostly 1e6 to 1e17 elsewhere): the reflection of the
+    // series is tried first. (On the other half plane it is mostly stable, and over fewer steps
+    // it is stable more often and costs less than the reflection.)
     const bool right = z.real() >= 0;
-    const bool reflectionFirst =
-        large && !right && nu.imag() * z.imag() < 0 && std::abs(z) <= kReflectionLimit;
-    if (reflectionFirst && KByReflection(nu, z, out, kReflectionCancellation)) return true;
     const int n = ReducedOrderShift(nu);
+    const bool reflectionFirst = large && !right && n > kFewRecurrenceSteps && nu.imag() * z.imag() < 0 &&
+                                 std::abs(z) <= kReflectionLimit;
+    if (reflectionFirst && KByReflection(nu, z, out, kReflectionCancellation)) return true;
     BestStart best;
     best.m = n;
     best.tried[n] = true;

@@ -159,6 +159,7 @@ void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, dou
 {
     const C mu = nu - double(n);
     const C twoOverZ = Reciprocal(z) * 2.0;
+    const double unit = 1.0 / moduli[n];
     C alpha = 1.0, beta = 0.0;
     growth[n] = 1.0;
     for (int j = n - 1; j >= 0; --j) {
@@ -166,16 +167,40 @@ void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, dou
         const C nextAlpha = beta;
         beta = alpha + beta * f;
         alpha = nextAlpha;
-        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) / moduli[n];
+        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) * unit;
     }
 }
 
+// The growths of RecurrenceGrowths for the run from mu, formed once where first needed: the
+// rounding's check, the ratio's order and the predicted start all read them.
+class Growths {
+public:
+    Growths(const C& nu, int n, const C& z, const double* moduli)
+        : nu_(nu),
+          z_(z),
+          moduli_(moduli),
+          n_(n)
+    {
+    }
+    const double* Values()
+    {
+        if (!ready_) RecurrenceGrowths(nu_, n_, z_, moduli_, values_);
+        ready_ = true;
+        return values_;
+    }
+
+private:
+    C nu_, z_;
+    const double* moduli_;
+    int n_;
+    bool ready_ = false;
+    double values_[kMaxShift + 2];
+};
+
 // The sum over the steps j = 1..n of the growth from mu + j to nu: the rounding of the steps,
 // in units of rounding of the value.
-double RoundingGrowth(const C& nu, int n, const C& z, const double* moduli)
+double RoundingGrowth(int n, const double* growth)
 {
-    double growth[kMaxShift + 2];
-    RecurrenceGrowths(nu, n, z, moduli, growth);
     double sum = 0.0;
     for (int j = 1; j <= n; ++j) sum += growth[j];
     return sum;
@@ -185,12 +210,11 @@ double RoundingGrowth(const C& nu, int n, const C& z, const double* moduli)
 // recurrence run from mu (good enough for sizes wherever its magnification is below about
 // 1e14): the least sum of the forward growth from j to n and the backward growth from j to 0,
 // both from the transfer coefficients of the recurrence in one pass each way.
-int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
+int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli, const double* forwardGrowth)
 {
     const C mu = nu - double(n);
     const C twoOverZ = Reciprocal(z) * 2.0;
-    double forwardGrowth[kMaxShift + 2];
-    RecurrenceGrowths(nu, n, z, moduli, forwardGrowth);
+    const double unit = 1.0 / moduli[0];
     // K_mu = gamma_j K_(mu+j) + delta_j K_(mu+j+1): (gamma_0, delta_0) = (1, 0) and
     // gamma_(j+1) = delta_j - gamma_j f_(j+1), delta_(j+1) = gamma_j.
     C gamma = 1.0, delta = 0.0;
@@ -201,7 +225,7 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli)
         const C nextGamma = delta - gamma * f;
         delta = gamma;
         gamma = nextGamma;
-        const double backwardGrowth = (Norm1(gamma) * moduli[j] + Norm1(delta) * moduli[j + 1]) / moduli[0];
+        const double backwardGrowth = (Norm1(gamma) * moduli[j] + Norm1(delta) * moduli[j + 1]) * unit;
         const double total = forwardGrowth[j] + backwardGrowth;
         if (total < least) {
             least = total;
@@ -271,10 +295,8 @@ template <class Starts> bool KByStarts(const C& nu, const C& z, Starts starts, B
 // The start order predicted to need the least work: the lowest (where CF2 cancels least) whose
 // recurrence grows by at most kPredictedGrowth; -1 when the prediction is not usable.
 constexpr double kPredictedGrowth = 4.0;
-int PredictedStart(const C& nu, int n, const C& z, const double* moduli)
+int PredictedStart(int n, const double* growth)
 {
-    double growth[kMaxShift + 2];
-    RecurrenceGrowths(nu, n, z, moduli, growth);
     for (int j = 0; j < n; ++j)  // the lowest start index j, i.e. the largest m = n - j
         if (growth[j] <= kPredictedGrowth) return n - j;
     return 0;
@@ -309,7 +331,17 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (large && std::abs(z) <= ReflectionModulus(nu) + kReflectionBand &&
         KByReflection(nu, z, out, kReflectionCancellation))
         return true;
+    // Left of the imaginary axis on the half plane of Im z opposite to Im nu, past
+    // kFewRecurrenceSteps steps, the run from mu below (the only way of running the recurrence
+    // taken there) is stable at few points within kReflectionLimit (at one in thirteen over the
+    // sweep's points, its magnification mostly 1e6 to 1e17 elsewhere): the reflection of the
+    // series is tried first. (On the other half plane it is mostly stable, and over fewer steps
+    // it is stable more often and costs less than the reflection.)
+    const bool right = z.real() >= 0;
     const int n = ReducedOrderShift(nu);
+    const bool reflectionFirst = large && !right && n > kFewRecurrenceSteps && nu.imag() * z.imag() < 0 &&
+                                 std::abs(z) <= kReflectionLimit;
+    if (reflectionFirst && KByReflection(nu, z, out, kReflectionCancellation)) return true;
     BestStart best;
     best.m = n;
     best.tried[n] = true;
@@ -318,10 +350,10 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     const bool recurrence = KByRecurrence(nu, n, z, best.pair, best.magnification, moduli, &low);
     // At |Im nu| <= 2 on the right half plane the magnification exceeds any bound at points where
     // the value is still good to 1e-14 (checked against Arb): there it is not applied.
-    const bool right = z.real() >= 0;
+    Growths growths(nu, n, z, moduli);
     if (recurrence && ((!large && right) || (best.magnification <= kMaxRecurrenceGrowth &&
                                              (n <= kFewRecurrenceSteps ||
-                                              RoundingGrowth(nu, n, z, moduli) <= kMaxRoundingGrowth)))) {
+                                              RoundingGrowth(n, growths.Values()) <= kMaxRoundingGrowth)))) {
         out = best.pair;
         return true;
     }
@@ -331,7 +363,8 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (right && recurrence && n > 0 && low.cancellation <= kGoodMagnification) {
         KPair fromRatio;
         double magnification = 0.0;
-        if (KByRatioAt(nu, n, PredictedRatioOrder(nu, n, z, moduli), z, low, fromRatio, magnification) &&
+        if (KByRatioAt(nu, n, PredictedRatioOrder(nu, n, z, moduli, growths.Values()), z, low, fromRatio,
+                       magnification) &&
             magnification <= kGoodMagnification) {
             out = fromRatio;
             return true;
@@ -341,7 +374,8 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     // prediction from its run is not to be trusted, and CF2 at the order nu is tried first.
     const auto predicted = [&](auto tryStart) {
         if (recurrence && low.cancellation > kGoodMagnification && tryStart(0)) return true;
-        return recurrence && std::isfinite(best.magnification) && tryStart(PredictedStart(nu, n, z, moduli));
+        return recurrence && std::isfinite(best.magnification) &&
+               tryStart(PredictedStart(n, growths.Values()));
     };
     const auto halved = [n](auto tryStart) {
         for (int m = n / 2; m > 0; m /= 2)
@@ -362,7 +396,9 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
         out = best.pair;
         return true;
     }
-    if (std::abs(z) <= kReflectionLimit && KByReflection(nu, z, out, kReflectionCancellation)) return true;
+    if (!reflectionFirst && std::abs(z) <= kReflectionLimit &&
+        KByReflection(nu, z, out, kReflectionCancellation))
+        return true;
     if (!right) return false;
     // The prediction from the recurrence's sizes fails where its magnification from mu is too
     // large for them (about 1e14): then the starts are sought over m halved from n.

@@ -27,6 +27,13 @@ namespace {
 
 // Terms below 1e-16 of the sums are below their rounding.
 constexpr double kTolerance = 1e-16;
+// At the table's last term the sums are taken where that term is below kEndTolerance of them and
+// the terms still fall by at least kEndRate each: the rest of the series, about the next term
+// over 1 - rate, is then below about 1e-15 of the value, within the errors of the methods that
+// would replace the expansion there (near the turning points CF2 and K's recurrence, whose error
+// grows by up to 30 units of rounding).
+constexpr double kEndTolerance = 1e-15;
+constexpr double kEndRate = 0.5;
 
 // x / y without the library's scaling (the moduli here stay far inside the range).
 template <class T> std::complex<T> Quotient(const std::complex<T>& x, const std::complex<T>& y)
@@ -35,7 +42,8 @@ template <class T> std::complex<T> Quotient(const std::complex<T>& x, const std:
 }
 
 // sum_k s^k u_k(p) / nu^k and sum_k s^k v_k(p) / nu^k, s = +-1: false when a term stays above
-// kTolerance of its sum within the table, or the terms start to grow (the expansion diverges).
+// kTolerance of its sum within the table (kEndTolerance at its last term), or the terms start to
+// grow (the expansion diverges).
 bool DebyeSums(const C& p, const C& nu, double s, C& u, C& v)
 {
     // The powers of p^2, so that each polynomial is a sum of real multiples of them.
@@ -65,10 +73,13 @@ bool DebyeSums(const C& p, const C& nu, double s, C& u, C& v)
         const double bound = kTolerance * std::min(Norm1(u), Norm1(v));
         if (size <= bound) return true;
         if (k >= 2 && size > previous) return false;
+        const double endBound = (kEndTolerance / kTolerance) * bound;
+        if (k == kDebyeTerms - 1) return size <= endBound && size <= kEndRate * previous;
         // The terms of an asymptotic series fall ever more slowly: where even the present rate
-        // would not reach the bound within the table, the sums are given up at once (checked
-        // twice, a power costing as much as a term).
-        if ((k == 4 || k == 8) && size * std::pow(size / previous, kDebyeTerms - 1 - k) > bound) return false;
+        // would not reach the last term's bound within the table, the sums are given up at once
+        // (checked twice, a power costing as much as a term).
+        if ((k == 4 || k == 8) && size * std::pow(size / previous, kDebyeTerms - 1 - k) > endBound)
+            return false;
         previous = size;
     }
     return false;
@@ -130,12 +141,16 @@ double RecessiveExponent(const C& nu, const Debye& d, double s)
     return -2.0 * s * nuEta.real() + std::numbers::pi * std::fabs(nu.imag());
 }
 
-bool DebyeOf(const C& nu, const C& z, double s, Debye& d)
+// The expansion's parts at nu, z with the sign s; false when the sums do not converge or, checked
+// first (it costs a logarithm against the sums' some hundred products), where recessive(d) says
+// that the part the expansion leaves out is too large.
+template <class Recessive> bool DebyeOf(const C& nu, const C& z, double s, Debye& d, Recessive recessive)
 {
     d.w = Quotient(z, nu);
     const C w2 = d.w * d.w;
     if (lastFailure.set && lastFailure.nu == nu && lastFailure.w2 == w2) return false;
     d.root = RootOf(d.w);
+    if (recessive(d)) return false;
     if (DebyeSums(1.0 / d.root, nu, s, d.u, d.v)) return true;
     lastFailure = {nu, w2, true};
     return false;
@@ -175,10 +190,10 @@ bool UniformConnectionRegion(const C& nu, const C& z)
 
 bool UniformI(const C& nu, const C& z, UniformValues& out, const C& factor)
 {
-    Debye d;
-    if (!DebyeOf(nu, z, 1.0, d)) return false;
     // The recessive part below e^-40: 2 Re(nu eta) >= 40 + pi |Im nu|.
-    if (RecessiveExponent(nu, d, 1.0) > -kRecessive) return false;
+    Debye d;
+    if (!DebyeOf(nu, z, 1.0, d, [&](const Debye& e) { return RecessiveExponent(nu, e, 1.0) > -kRecessive; }))
+        return false;
     // I = e^(nu eta) u / ((2 pi nu)^(1/2) (1 + w^2)^(1/4)), I' = e^(nu eta) (1 + w^2)^(1/4) v /
     // ((2 pi nu)^(1/2) w).
     const C quarter = std::sqrt(d.root);  // (1 + w^2)^(1/4)
@@ -195,14 +210,16 @@ namespace {
 // K' = -(pi / (2 nu))^(1/2) (1 + w^2)^(1/4) e^(-nu eta) v / w.
 bool ScaledK(const C& nu, const C& z, const C& s, UniformValues& out)
 {
-    Debye d;
-    if (!DebyeOf(nu, z, -1.0, d)) return false;
     // Past the imaginary axis within |w| = 1 the part of I that K's continuation adds (DLMF
     // 10.34.2), which the expansion leaves out, grows from the Stokes line on: it must stay below
     // e^-40 of the value, -2 Re(nu eta) >= 40 + pi |Im nu| (checked against Arb: errors below
     // 1.1e-15 there, up to 1e-11 at e^-30 and of the size of the value at e^0). Beyond |w| = 1
     // it stays far below (errors below 1.1e-15 up to |ph w| = 2pi/3).
-    if (d.w.real() < 0 && std::norm(d.w) < 1.0 && RecessiveExponent(nu, d, -1.0) > -kRecessive) return false;
+    Debye d;
+    if (!DebyeOf(nu, z, -1.0, d, [&](const Debye& e) {
+            return e.w.real() < 0 && std::norm(e.w) < 1.0 && RecessiveExponent(nu, e, -1.0) > -kRecessive;
+        }))
+        return false;
     const C quarter = std::sqrt(d.root);
     const C scale = std::sqrt(std::numbers::pi / (2.0 * nu)) * s;
     const LongComplex e = ExpNuEta(nu, z, -1.0, scale);

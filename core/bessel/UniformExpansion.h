@@ -40,7 +40,8 @@ bool UniformIRegion(const std::complex<double>& nu, const std::complex<double>& 
 bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<double>& z);
 
 // I_nu(z), I'_nu(z) by DLMF 10.41.3 and 10.41.5, |ph(z/nu)| < pi/2; false when the sums do not
-// reach 1e-16 within the coefficients' terms, or where the recessive part that the expansion
+// reach 1e-16 within the coefficients' terms (1e-15 at the last, with the terms still halving),
+// or where the recessive part that the expansion
 // leaves out, e^(-nu eta) against e^(nu eta) and up to e^(pi |Im nu|) larger by its factor
 // e^(+-nu pi i) (DLMF 10.34.2), is not below e^-40 of the value.
 // factor multiplies both values inside the long double product, so that a value whose I alone
@@ -48,7 +49,7 @@ bool UniformConnectionRegion(const std::complex<double>& nu, const std::complex<
 bool UniformI(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out,
               const std::complex<double>& factor = 1.0);
 // K_nu(z), K'_nu(z) by DLMF 10.41.4 and 10.41.6, |ph(z/nu)| < 3pi/2 away from the turning points
-// z = +-i nu; false when the sums do not reach 1e-16.
+// z = +-i nu; false when the sums do not reach 1e-16 (1e-15 at the last term, as for I).
 bool UniformK(const std::complex<double>& nu, const std::complex<double>& z, UniformValues& out);
 
 // I and I' where the dispatcher takes them from the expansion (UniformIRegion), and K_nu,

@@ -161,13 +161,16 @@ void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, dou
     const C twoOverZ = Reciprocal(z) * 2.0;
     const double unit = 1.0 / moduli[n];
     C alpha = 1.0, beta = 0.0;
+    double betaSize = 0.0;  // |beta_(j+1)|, which is |alpha_j|
     growth[n] = 1.0;
     for (int j = n - 1; j >= 0; --j) {
         const C f = (mu + double(j + 1)) * twoOverZ;
         const C nextAlpha = beta;
         beta = alpha + beta * f;
         alpha = nextAlpha;
-        growth[j] = (Norm1(alpha) * moduli[j] + Norm1(beta) * moduli[j + 1]) * unit;
+        const double alphaSize = betaSize;
+        betaSize = Norm1(beta);
+        growth[j] = (alphaSize * moduli[j] + betaSize * moduli[j + 1]) * unit;
     }
 }
 
@@ -218,6 +221,7 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli, co
     // K_mu = gamma_j K_(mu+j) + delta_j K_(mu+j+1): (gamma_0, delta_0) = (1, 0) and
     // gamma_(j+1) = delta_j - gamma_j f_(j+1), delta_(j+1) = gamma_j.
     C gamma = 1.0, delta = 0.0;
+    double gammaSize = 1.0;  // |gamma_(j-1)|, which is |delta_j|
     int best = 0;
     double least = forwardGrowth[0];
     for (int j = 1; j <= n; ++j) {
@@ -225,7 +229,9 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli, co
         const C nextGamma = delta - gamma * f;
         delta = gamma;
         gamma = nextGamma;
-        const double backwardGrowth = (Norm1(gamma) * moduli[j] + Norm1(delta) * moduli[j + 1]) * unit;
+        const double deltaSize = gammaSize;
+        gammaSize = Norm1(gamma);
+        const double backwardGrowth = (gammaSize * moduli[j] + deltaSize * moduli[j + 1]) * unit;
         const double total = forwardGrowth[j] + backwardGrowth;
         if (total < least) {
             least = total;

@@ -154,7 +154,9 @@ bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& lo
 // beta_j = alpha_(j+1) + beta_(j+1) f_(j+1), f_j = 2 (mu + j) / z; the growth from j is
 // (|alpha_j| |K_(mu+j)| + |beta_j| |K_(mu+j+1)|) / |K_nu|. moduli holds |K_(mu+j)|, j = 0..n+1,
 // from the recurrence started at mu (good enough for sizes wherever its magnification is below
-// about 1e14; the start chosen from it is checked by its own run).
+// about 1e14; the start chosen from it is checked by its own run). The coefficients only size the
+// runs and stay far inside the double range: their products go without the library's checks for
+// infinities (Product), here and in PredictedRatioOrder.
 void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, double* growth)
 {
     const C mu = nu - double(n);
@@ -164,9 +166,9 @@ void RecurrenceGrowths(const C& nu, int n, const C& z, const double* moduli, dou
     double betaSize = 0.0;  // |beta_(j+1)|, which is |alpha_j|
     growth[n] = 1.0;
     for (int j = n - 1; j >= 0; --j) {
-        const C f = (mu + double(j + 1)) * twoOverZ;
+        const C f = Product(mu + double(j + 1), twoOverZ);
         const C nextAlpha = beta;
-        beta = alpha + beta * f;
+        beta = alpha + Product(beta, f);
         alpha = nextAlpha;
         const double alphaSize = betaSize;
         betaSize = Norm1(beta);
@@ -225,8 +227,8 @@ int PredictedRatioOrder(const C& nu, int n, const C& z, const double* moduli, co
     int best = 0;
     double least = forwardGrowth[0];
     for (int j = 1; j <= n; ++j) {
-        const C f = (mu + double(j)) * twoOverZ;
-        const C nextGamma = delta - gamma * f;
+        const C f = Product(mu + double(j), twoOverZ);
+        const C nextGamma = delta - Product(gamma, f);
         delta = gamma;
         gamma = nextGamma;
         const double deltaSize = gammaSize;

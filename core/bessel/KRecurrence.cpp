@@ -108,11 +108,13 @@ bool KByRecurrence(const C& nu, int m, const C& z, KPair& out, double& magnifica
         return false;
     }
     if (start) *start = {pair, cancellation.value};
+    // The factors 2(mu + j)/z of the steps, products of finite numbers far inside the double range,
+    // go without the library's checks for infinities (Product), here and in KByRatioAt.
     const C twoOverZ = Reciprocal(z) * 2.0;
     RecurrenceRun run(pair.k, pair.k1);
     if (moduli) moduli[0] = Norm1(pair.k), moduli[1] = Norm1(pair.k1);
     for (int j = 1; j <= m; ++j) {
-        run.Up((mu + double(j)) * twoOverZ);
+        run.Up(Product(mu + double(j), twoOverZ));
         if (moduli) moduli[j + 1] = Norm1(run.upper);
     }
     magnification = cancellation.value * run.UpperGrowth();
@@ -138,9 +140,9 @@ bool KByRatioAt(const C& nu, int n, int j, const C& z, const RecurrenceStart& lo
     const C twoOverZ = Reciprocal(z) * 2.0;
     // From (y_j, y_(j+1)) = (1, ratio) up to (y_n, y_(n+1)) and down to y_0.
     RecurrenceRun up(1.0, ratio);
-    for (int k = j + 1; k <= n; ++k) up.Up((mu + double(k)) * twoOverZ);
+    for (int k = j + 1; k <= n; ++k) up.Up(Product(mu + double(k), twoOverZ));
     RecurrenceRun down(1.0, ratio);
-    for (int k = j; k >= 1; --k) down.Down((mu + double(k)) * twoOverZ);
+    for (int k = j; k >= 1; --k) down.Down(Product(mu + double(k), twoOverZ));
     magnification =
         std::max(low.cancellation, ratioCancellation * std::max(up.LowerGrowth(), down.LowerGrowth()));
     const C scale = Divide(low.pair.k, down.lower);

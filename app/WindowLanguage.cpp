@@ -17,9 +17,9 @@ const char* const kEnglishTranslation = ":/translations/trelok_en.qm";
 
 struct InstalledLanguage {
     WindowLanguage language = WindowLanguage::Polish;
-    // Owned by the application; installed into it while they exist.
-    QPointer<QTranslator> window;
-    QPointer<QTranslator> qt;
+    // The translator of `language` (the window's English texts, or Qt's own Polish ones); owned
+    // by the application and installed into it while it exists.
+    QPointer<QTranslator> translator;
 };
 
 InstalledLanguage& Installed()
@@ -87,8 +87,7 @@ bool InstallWindowLanguage(QCoreApplication& application, WindowLanguage languag
 {
     InstalledLanguage& installed = Installed();
     // A translator removes itself from the application when it goes, and the widgets are told.
-    delete installed.window;
-    delete installed.qt;
+    delete installed.translator;
     installed.language = language;
     auto* translator = new QTranslator(&application);
     const bool loaded =
@@ -103,7 +102,7 @@ bool InstallWindowLanguage(QCoreApplication& application, WindowLanguage languag
         return false;
     }
     QCoreApplication::installTranslator(translator);
-    (language == WindowLanguage::English ? installed.window : installed.qt) = translator;
+    installed.translator = translator;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/cli/LongRun.h"
 #include "app/cli/StandardOutput.h"
+#include "widgets/text/RoundTripNumber.h"
 
 #include "runs/ThreadPool.h"
 
@@ -40,13 +41,6 @@ bool ParseNumber(std::string_view text, double& value)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
     return error == std::errc{} && stop == end && std::isfinite(value);
-}
-
-void AppendNumber(std::string& out, double value)
-{
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-    out.append(text, written.ptr);
 }
 
 // The output of a run of lines and the count of its failed ones.
@@ -139,9 +133,9 @@ long ReadSome(int input, char* to, std::size_t size)
 
 void AppendValueLine(std::string& out, const Complex& value)
 {
-    AppendNumber(out, value.real());
+    AppendRoundTripNumber(out, value.real());
     out += ' ';
-    AppendNumber(out, value.imag());
+    AppendRoundTripNumber(out, value.imag());
     out += '\n';
 }
 

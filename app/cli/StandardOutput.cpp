@@ -2,9 +2,9 @@
 
 #include "app/cli/ExitStatus.h"
 #include "app/cli/LongRun.h"
+#include "widgets/text/RoundTripNumber.h"
 
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -70,13 +70,7 @@ void StandardOutput::Put(char c)
     buffer_[used_++] = c;
 }
 
-void StandardOutput::Number(double value)
-{
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
-    (void)ec;  // 32 characters always suffice
-    Write(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
+void StandardOutput::Number(double value) { Write(RoundTripNumber(value).text()); }
 
 void StandardOutput::Printf(const char* format, ...)
 {

@@ -3,6 +3,7 @@
 #include "widgets/chart/ChartView.h"
 #include "widgets/files/FileWriter.h"
 #include "widgets/files/SaveFileDialog.h"
+#include "widgets/text/RoundTripNumber.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,14 +23,6 @@
 namespace trelok {
 
 namespace {
-
-// A number for the CSV file: 17 significant digits and a decimal point, whatever the locale.
-void appendCsvNumber(std::string& out, double value)
-{
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17);
-    out.append(digits, result.ptr);
-}
 
 void appendCsvText(std::string& out, const QString& text)
 {
@@ -158,10 +150,10 @@ void ExportChartCsv(const ChartData& data, const QString& fileName)
         endRow();
         const SeriesPoints& xs = data.series(exported[0]).points();
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            appendCsvNumber(text, xs[i].x);
+            AppendRoundTripNumber(text, xs[i].x);
             for (const int index : exported) {
                 text += ',';
-                appendCsvNumber(text, data.series(index).points()[i].y);
+                AppendRoundTripNumber(text, data.series(index).points()[i].y);
             }
             endRow();
         }
@@ -174,9 +166,9 @@ void ExportChartCsv(const ChartData& data, const QString& fileName)
             for (const ChartPoint& p : data.series(exported[k]).points().entries()) {
                 text += name;
                 text += ',';
-                appendCsvNumber(text, p.x);
+                AppendRoundTripNumber(text, p.x);
                 text += ',';
-                appendCsvNumber(text, p.y);
+                AppendRoundTripNumber(text, p.y);
                 endRow();
             }
         }

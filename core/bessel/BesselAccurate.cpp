@@ -124,6 +124,7 @@
 #include "core/FloatingPointFault.h"
 #include "core/bessel/AccurateDetail.h"
 #include "core/bessel/AccurateDomain.h"
+#include "core/bessel/AiryExpansion.h"
 #include "core/bessel/Bessel.h"
 #include "core/bessel/HankelExpansion.h"
 #include "core/bessel/KRecurrence.h"
@@ -403,6 +404,12 @@ bool KAt(const C& nu, const C& z, C& out)
     out = first - second;
     return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
 }
+
+}  // namespace
+
+bool KOfSmallOrder(double nu, const C& z, C& out) { return KAt(C(nu, 0.0), z, out); }
+
+namespace {
 
 bool Finite(const IValues& v)
 {

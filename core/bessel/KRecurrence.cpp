@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "core/bessel/AccurateDomain.h"
+#include "core/bessel/AiryExpansion.h"
 #include "core/bessel/HankelExpansion.h"
 #include "core/bessel/LongSeries.h"
 #include "core/bessel/Regions.h"
@@ -330,9 +331,8 @@ namespace {
 // predicted start and downhill from it, then the reflection, then m halved). False when CF2 fails
 // or no method is accurate enough. (For large imaginary orders z may also lie left of the
 // imaginary axis, where CF2 still converges.)
-bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
+bool KByRecurrenceOrSeries(const C& nu, const C& z, KPair& out)
 {
-    if (UniformKPair(nu, z, out)) return true;
     const bool large = LargeImaginaryOrder(nu);
     if (large && std::abs(z) >= HankelStart(nu) && HankelK(nu, z, out)) return true;
     if (large && std::abs(z) <= ReflectionModulus(nu)) return KByReflection(nu, z, out);
@@ -415,6 +415,16 @@ bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
     if (!KByStarts(nu, z, halved, best)) KByStarts(nu, z, downhill, best);
     out = best.pair;
     return best.magnification <= kMaxMagnification;
+}
+
+// Debye's expansion where it converges; then near the turning points the Airy-type expansion
+// first where the recurrence is known to fail most (AiryFirstRegion), else after it.
+bool ComputeKOfRightHalf(const C& nu, const C& z, KPair& out)
+{
+    if (UniformKPair(nu, z, out)) return true;
+    const bool airyFirst = AiryFirstRegion(nu, z);
+    if (airyFirst && AiryKPair(nu, z, out)) return true;
+    return KByRecurrenceOrSeries(nu, z, out) || (!airyFirst && AiryKPair(nu, z, out));
 }
 
 }  // namespace

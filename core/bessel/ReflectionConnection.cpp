@@ -14,6 +14,7 @@
 #include <cmath>
 #include <complex>
 
+#include "core/bessel/AiryExpansion.h"
 #include "core/bessel/KRecurrence.h"
 #include "core/bessel/Steed.h"
 #include "core/bessel/Temme.h"
@@ -70,9 +71,11 @@ constexpr double kConnectionCancellation = 16.0;
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
 {
     // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf, KRecurrence.cpp)
-    // unless the Hankel expansion, the reflection of the series or Temme's series gives them.
+    // unless the Hankel expansion, the reflection of the series, Temme's series or the Airy-type
+    // expansion gives them.
     const C mu = a - double(ReducedOrderShift(a));
-    if (OppositeConverges(z) && !KBySeriesFirst(a, FastAbs(z)) && !TemmeRegion(mu, z) && !TemmeRegion(mu, -z))
+    if (OppositeConverges(z) && !KBySeriesFirst(a, FastAbs(z)) && !TemmeRegion(mu, z) &&
+        !TemmeRegion(mu, -z) && !AiryFirstRegion(a, z) && !AiryFirstRegion(a, -z))
         SteedKBothSides(mu, z);
     KPair pair;
     double size = 0.0;

@@ -240,7 +240,8 @@ bool Airy(const C& x, AiryValues& out, const LongComplex* known)
         const C zeta = (2.0 / 3.0) * x * std::sqrt(x);
         if ((r <= kMaclaurinModulus || std::abs(zeta) + zeta.real() <= kMaclaurinLoss) &&
             AiryMaclaurin(x, zeta, out)) {
-            ShiftToKnown(x, xi, out);
+            // (Within |x| = kMaclaurinModulus, |zeta| <= 1.9, the double x costs nothing.)
+            if (r > kMaclaurinModulus) ShiftToKnown(x, xi, out);
             return true;
         }
         if (r <= kMaclaurinModulus) return false;
@@ -293,7 +294,8 @@ TurningPoint TurningPointOf(const LongComplex& x)
     const LongComplex u = (1.0L - x) * (1.0L + x);
     // u^(1/2) from the double's root by a step of Newton's method in long double.
     const C sd = std::sqrt(Narrow(u));
-    const LongComplex s = Widen(sd) + (u - Widen(sd) * Widen(sd)) / (2.0L * Widen(sd));
+    const LongComplex s =
+        sd == 0.0 ? Widen(sd) : Widen(sd) + (u - Widen(sd) * Widen(sd)) / (2.0L * Widen(sd));
     LongComplex h;
     if (std::abs(u) <= 0.1L) {
         // h(u) = sum u^j / (2j + 3) (the closed form cancels by 3/|u|, within long double's

@@ -25,7 +25,7 @@ bool Airy(const C& x, AiryValues& out, const LongComplex* xi = nullptr);
 // against K (Debye's expansion leaves it out). Elsewhere Debye's expansion is cheaper.
 inline constexpr double kAiryMinX = 0.35;
 inline constexpr double kAiryMaxX = 1.6;
-inline constexpr double kAiryMaxPhase = 0.8;
+inline constexpr double kAiryMaxPhase = 1.5;
 bool AiryRegion(const C& nu, const C& z);
 // Where the dispatcher tries the expansion before CF2 and K's recurrence (elsewhere in AiryRegion
 // after them): |Im nu| > 2 with kAiryFirstMinX <= |x| <= kAiryFirstMaxX and the phase of x within

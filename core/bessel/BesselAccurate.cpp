@@ -168,6 +168,22 @@ constexpr double kReflectionSumCancellation = 1.5;
 constexpr double kLargeOrderCancellation = 4.0;
 
 bool IOfRightHalf(const C& nu, const C& z, IValues& out);
+bool KAt(const C& nu, const C& z, C& out);
+
+// The connection formula's K at -z from K's continuation (KAt) where CF2 there does not converge
+// (near the real axis), for Re nu < -20 within the turning points, where the reflection of the
+// order cancels: false where K fails there, its order a + 1 leaves the domain, or the formula's
+// own terms cancel by more than kConnectionCancellation.
+constexpr double kConnectionCancellation = 16.0;
+bool ConnectionFromContinuation(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out)
+{
+    KPair opposite;
+    if (!(a.real() + 1.0 <= kMaxRealOrder) || !KAt(a, -z, opposite.k) || !KAt(a + 1.0, -z, opposite.k1))
+        return false;
+    double size = 0.0;
+    ConnectionIFrom(nu, a, z, pair, opposite, out, &size);
+    return size <= kConnectionCancellation;
+}
 
 // I_nu(z), I'_nu(z) for |Im nu| > 2, Re z >= 0, below the Hankel expansions.
 bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
@@ -210,6 +226,9 @@ bool ILargeImaginaryOrder(const C& nu, const C& z, IValues& out)
         }
     }
     if (ConnectionI(nu, a, z, pair, out)) return true;
+    if (!(cancellation <= kLargeOrderCancellation) && a.real() > kUniformMinOrder &&
+        ConnectionFromContinuation(nu, a, z, pair, out))
+        return true;
     // Where the connection fails too (K at -z, left of the imaginary axis, without an accurate
     // method), the direct method is taken whatever its cancellation up to kFewRecurrenceSteps
     // steps of K's recurrence, and past them only up to kLargeOrderCancellation (its error is
@@ -356,8 +375,8 @@ bool IValuesAt(const C& nu, const C& z, IValues& out)
 }
 
 // The continuation's two terms may add up to at most this many times K (a loss of three digits
-// of the 1e-16 level); a point where they cancel more is a fault, not an inaccurate value. With
-// the order chosen below and CF2 tried first near the imaginary axis no such point is known.
+// of the 1e-16 level); where they cancel more, the Airy-type expansion is tried, and where it does
+// not apply the point is a fault, not an inaccurate value.
 constexpr double kContinuationCancellation = 1e3;
 
 // K_nu(z) anywhere but 0: K_nu = K_-nu (DLMF 10.27.3), and on Re z < 0
@@ -398,11 +417,17 @@ bool KAt(const C& nu, const C& z, C& out)
     IValues i;
     // I first: where it takes the connection formula, CF2 runs at zeta and -zeta at once, and K at
     // zeta is then kept from it.
-    if (!IOfRightHalf(a, zeta, i) || !KOfRightHalf(order, zeta, k)) return false;
-    const C first = CisPi(-m * a) * k.k;
-    const C second = C(0.0, m * kPi) * i.i;
-    out = first - second;
-    return Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out);
+    if (IOfRightHalf(a, zeta, i) && KOfRightHalf(order, zeta, k)) {
+        const C first = CisPi(-m * a) * k.k;
+        const C second = C(0.0, m * kPi) * i.i;
+        out = first - second;
+        if (Norm1(first) + Norm1(second) <= kContinuationCancellation * Norm1(out)) return true;
+    }
+    // Where the continuation's terms cancel (near the negative real axis at |z| within the turning
+    // points of large complex orders), the Airy-type expansion at z itself.
+    if (!AiryKPair(order, z, k)) return false;
+    out = k.k;
+    return true;
 }
 
 }  // namespace

@@ -16,17 +16,14 @@
 // Where a method's own check finds it inaccurate (the stability of the recurrence of K, the
 // cancellation of a series or a continued fraction, the convergence of an expansion) another is
 // taken, and should none pass its check the value is a fault rather than an inaccurate number.
-// Such regions are known only for orders past 20 with |Im nu| above about 3 near the imaginary
-// axis, where Debye's sums do not converge and the recurrence of K grows past its bounds: within
-// about 0.07 rad of the axis at |z| from about 0.45 |nu| to 1.1 |nu| (|Im nu| above about 5) K, I
-// and I' (and J, J' through I near the real axis) are NaN with FE_INVALID at about 1 % of the
-// points, and I, I' of Re nu below about -30 at |z| from about 0.9 |nu| to 1.4 |nu| within about
-// 0.5 rad of it at about 0.1 %. Outside the domain the functions return NaN and raise FE_INVALID, which
-// EvaluateChecked reports as "Invalid floating point operation"; they never return a silent
-// wrong value. At z = 0 I, I' and J give their
-// limits where these are finite (I_0(0) = 1, I_nu(0) = 0 for Re nu > 0 or a negative whole
-// order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN with FE_INVALID.
-// A value whose modulus lies beyond the double range overflows: an infinity with FE_OVERFLOW
+// No such region is known: near the imaginary axis at orders past 20 with large imaginary parts,
+// where Debye's sums do not converge or leave out the part of I beyond the Stokes line and the
+// recurrence of K grows past its bounds from every start order, the Airy-type expansion of the
+// Hankel functions gives K (core/bessel/AiryExpansion.h). Outside the domain the functions return NaN and
+// raise FE_INVALID, which EvaluateChecked reports as "Invalid floating point operation"; they never return a
+// silent wrong value. At z = 0 I, I' and J give their limits where these are finite (I_0(0) = 1, I_nu(0) = 0
+// for Re nu > 0 or a negative whole order); elsewhere at z = 0 (K, Re nu < 0, imaginary orders) they are NaN
+// with FE_INVALID. A value whose modulus lies beyond the double range overflows: an infinity with FE_OVERFLOW
 // (reported as "Floating point overflow"), I for |Re z| above about 710 to 717 (by the order),
 // J for |Im z| likewise, or K, I and J of a large order at a tiny argument; a value below it
 // underflows to 0 (K beyond Re z of about 745), which is not a fault. Inside the domain no other

@@ -48,12 +48,21 @@ bool OppositeConverges(const C& z) { return 2.0 * std::fabs(z.imag()) >= z.real(
 // z e^(-s pi i) on the principal branch; pair is K_a, K_(a+1) at z for a = +-nu, Re a >= 0.
 // Tried only where the phase of z is at least atan(1/2) from the real axis (|Im z| >= Re z / 2):
 // nearer the negative real axis CF2 at -z converges slowly or not at all, and there the
-// Wronskian and the reflection of the order do not cancel.
+// Wronskian and the reflection of the order do not cancel; except within the turning points of
+// large complex orders (AiryRegion at -z), where the reflection of the order may cancel and the
+// Airy-type expansion gives K at -z.
 bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out, double* size)
 {
-    if (!OppositeConverges(z)) return false;
+    if (!OppositeConverges(z) && !AiryRegion(a, -z)) return false;
     KPair opposite;
     if (!KOfRightHalf(a, -z, opposite)) return false;
+    ConnectionIFrom(nu, a, z, pair, opposite, out, size);
+    return true;
+}
+
+void ConnectionIFrom(const C& nu, const C& a, const C& z, const KPair& pair, const KPair& opposite,
+                     IValues& out, double* size)
+{
     const KValues here = KAndDerivative(a, z, pair);
     const KValues there = KAndDerivative(a, -z, opposite);
     const double s = ContinuationSign(z);
@@ -62,7 +71,6 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
     out.i = Divide(there.k - factor * here.k, denominator);
     out.di = Divide(-there.dk - factor * here.dk, denominator);  // d/dz K(-z) = -K'(-z)
     if (size) *size = (Norm1(there.k) + Norm1(factor * here.k)) / (kPi * Norm1(out.i));
-    return true;
 }
 
 // The connection formula tried before the other methods where ConnectionPredicted says they

@@ -25,6 +25,9 @@ bool ConnectionPredicted(const C& nu, const C& z, double orderSign, double cance
 // I_nu(z) and I'_nu(z) by the connection formula from K_a, K_(a+1) at z (a = +-nu, Re a >= 0).
 bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out,
                  double* size = nullptr);
+// The same with K_a, K_(a+1) at -z given (opposite); size as for ConnectionI.
+void ConnectionIFrom(const C& nu, const C& a, const C& z, const KPair& pair, const KPair& opposite,
+                     IValues& out, double* size = nullptr);
 // The connection formula tried first, with CF2 at z and -z run at once; false when it cancels.
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out);
 

@@ -419,16 +419,17 @@ TEST(AccurateBessel, AgreesWithArbAtLargeArguments)
     CheckRegions(20261219, DrawLargeImaginaryOrder, std::numeric_limits<double>::infinity(), check);
 }
 
-// The known regions where no method passes its check (see the header): large orders with
-// |Im nu| above about 3 near the imaginary axis at |z| from about 0.45 |nu| to 1.4 |nu|, on either
-// side of it, and K just left of it (Re z from -1e-9 |z| to -0.3 |z|, as for the orders up to 20)
-// at any |z|. There each value is either within kAccuracy of Arb or NaN with the invalid-operation
-// fault, never a wrong number.
-TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAValueIsRightOrAFault)
+// Large complex orders near the imaginary axis about the turning points z = +-i nu, where K past
+// the Stokes line (Re z/nu of the other sign than near the axis on the right) needs the part of I
+// that Debye's expansion leaves out and the recurrence is unstable from every start order (the
+// Airy-type expansion takes it there), and just left of the axis (Re z from -1e-9 |z| to
+// -0.3 |z|, as for the orders up to 20) at any |z|; also exactly at z = +-i nu. Every value within
+// kAccuracy of Arb, no fault.
+TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAgreesWithArb)
 {
     const struct {
         const char* name;
-        double (*modulus)(Rng&, double order);  // |z| for |nu| = order
+        double (*modulus)(Rng& rng, double order);  // |z| for |nu| = order
         double (*phase)(Rng&);
     } regions[] = {
         {"turning point near the imaginary axis",
@@ -449,36 +450,40 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAValueIsRightOrAFau
              return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
          }},
     };
+    const auto check = [](const char* name, const Complex& nu, const Complex& z, int& failures) {
+        for (const Function& f : kFunctions) {
+            if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
+            const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+            const Complex reference = f.reference(nu, z);
+            double scale = f.scale(nu, z, reference);
+            if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
+            const Verdict verdict = Judge(checked, reference, scale);
+            if (!verdict.ok && ++failures <= 10) {
+                ADD_FAILURE() << name << ": " << f.name << " nu=" << Show(nu) << " z=" << Show(z) << ": got "
+                              << Show(checked.value) << ", Arb " << Show(reference) << ", error "
+                              << verdict.error << ", fault '" << checked.fault << "'";
+            }
+        }
+    };
     Rng rng(20261223);
     for (const auto& region : regions) {
-        int faults = 0, failures = 0, points = 0;
+        int failures = 0;
         for (int n = 0; n < 300; ++n) {
             const double im = Uniform(rng, 2.0, 10.0);
             const Complex nu(Uniform(rng, 20.0, 100.0) * (Uniform(rng, 0, 1) < 0.5 ? -1 : 1),
                              Uniform(rng, 0, 1) < 0.5 ? im : -im);
             Complex z = Polar(region.modulus(rng, std::abs(nu)), region.phase(rng));
             if (std::fabs(z.real()) > kMaxRealPart) z.real(std::copysign(kMaxRealPart, z.real()));
-            for (const Function& f : kFunctions) {
-                if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
-                const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
-                ++points;
-                if (std::isnan(checked.value.real()) && checked.fault == "Invalid floating point operation") {
-                    ++faults;
-                    continue;
-                }
-                const Complex reference = f.reference(nu, z);
-                double scale = f.scale(nu, z, reference);
-                if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
-                const Verdict verdict = Judge(checked, reference, scale);
-                if (!verdict.ok && ++failures <= 10) {
-                    ADD_FAILURE() << region.name << ": " << f.name << " nu=" << Show(nu) << " z=" << Show(z)
-                                  << ": got " << Show(checked.value) << ", Arb " << Show(reference)
-                                  << ", error " << verdict.error << ", fault '" << checked.fault << "'";
-                }
-            }
+            check(region.name, nu, z, failures);
         }
-        std::printf("[ accuracy ] %s, large complex orders: %d faults of %d values\n", region.name, faults,
-                    points);
+    }
+    // At the turning points themselves, z = +-i nu and z = +-i nu (1 +- 1e-8).
+    int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        const Complex nu(Uniform(rng, 20.0, 100.0), Uniform(rng, -10.0, 10.0));
+        for (const double s : {1.0, -1.0})
+            for (const double d : {0.0, 1e-8, -1e-8})
+                check("at the turning point", nu, Complex(0.0, s) * nu * (1.0 + d), failures);
     }
 }
 

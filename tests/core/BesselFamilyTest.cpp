@@ -83,11 +83,11 @@ bool KOscillates(const Complex& nu, const Complex& rotated)
 // (H1 on the upper half plane, H2 on the lower one, either on the positive real axis), K at a
 // point of the right half plane: there the value itself unless K oscillates. K': relative on
 // the right half plane but where it oscillates for complex orders (as K there); on the left half
-// plane, where it is a continuation dominated by I', |I'| + |K'|/pi.
+// plane, where it is a continuation dominated by I', |K'| + pi |I'| (as K's |K| + pi |I|).
 double Scale(const Function& f, const Complex& nu, const Complex& z, const Complex& reference)
 {
     if (f.arb == ArbFunction::K) {
-        if (z.real() < 0) return std::abs(reference) / kPi + std::abs(Reference(ArbFunction::I, nu, z, true));
+        if (z.real() < 0) return std::abs(reference) + kPi * std::abs(Reference(ArbFunction::I, nu, z, true));
         double scale = std::abs(reference);
         if (KOscillates(nu, z)) {
             scale = std::max(scale, std::abs(ArbValue(ArbFunction::K, Conj(nu), z, true)));
@@ -238,8 +238,59 @@ Complex DrawLargeOrder(Rng& rng)
 
 TEST(BesselFamily, AgreesWithArbAtLargeOrders) { CheckRegions(20261218, DrawLargeOrder); }
 
+// Orders with 20 <= |Re nu| <= 99 and 2 < |Im nu| <= 10, either sign of each part. Left out: the
+// values within e^575 of the end of the double range (at |z| below about 0.1), where the
+// intermediates K and J of the Hankel functions, up to e^(pi |Im nu| / 2) larger, may overflow
+// while the value does not (a known limit, the value then an infinity with the overflow fault).
+Complex DrawLargeComplexOrder(Rng& rng)
+{
+    return {Sign(rng) * Uniform(rng, 20.0, 99.0), Sign(rng) * Uniform(rng, 2.0, 10.0)};
+}
+
+TEST(BesselFamily, AgreesWithArbAtLargeComplexOrders)
+{
+    CheckRegions(20270104, DrawLargeComplexOrder, [](const Function& f, const Complex& nu, const Complex& z) {
+        return std::abs(Reference(f.arb, nu, z, f.derivative)) > 1e250;
+    });
+}
+
 // The orders at the corners of the domain, where the derivatives' neighbour order must stay
 // inside it (|Re nu| = 20 exactly), at arguments of every quadrant and both sides of the cut.
+// Large complex orders about their turning points, |z| from 0.4 |nu| to 1.2 |nu| within 0.5 rad
+// of either axis, where the Airy-type expansion gives K near the imaginary axis and the
+// connection formula takes its K at -z from the continuation near the real axis (negative orders,
+// where the reflection of the order cancels).
+TEST(BesselFamily, AtTheTurningPointsOfLargeComplexOrdersAgreesWithArb)
+{
+    Rng rng(20270105);
+    for (const double axis : {0.0, kPi / 2}) {
+        std::vector<std::pair<Complex, Complex>> samples;
+        for (int n = 0; n < 300; ++n) {
+            const Complex nu = DrawLargeComplexOrder(rng);
+            const double phase = axis + (Uniform(rng, 0.0, 1.0) < 0.5 ? 0.0 : kPi) + Uniform(rng, -0.5, 0.5);
+            samples.push_back({nu, Polar(std::abs(nu) * Uniform(rng, 0.4, 1.2), phase)});
+        }
+        for (const Function& f : kFunctions) {
+            Errors errors;
+            int failures = 0;
+            for (const auto& [nu, z] : samples) {
+                const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
+                const Complex reference = Reference(f.arb, nu, z, f.derivative);
+                const double scale = Scale(f, nu, z, reference);
+                const double error = Distance(checked.value, reference, scale);
+                errors.values.push_back(std::isnan(error) ? 1.0 : error);
+                if ((!(error <= kAccuracy) || !checked.ok()) && ++failures <= 5)
+                    ADD_FAILURE() << "turning points: " << f.name << " nu=" << Show(nu) << " z=" << Show(z)
+                                  << ": got " << Show(checked.value) << ", Arb " << Show(reference)
+                                  << ", error " << error << ", fault '" << checked.fault << "'";
+            }
+            std::printf(
+                "[ accuracy ] turning points of large complex orders near the %s axis %-3s max %.1e\n",
+                axis == 0.0 ? "real" : "imaginary", f.name, errors.Max());
+        }
+    }
+}
+
 TEST(BesselFamily, OrdersAtTheEdgeOfTheDomainAgreeWithArb)
 {
     int failures = 0;

@@ -77,54 +77,56 @@ constexpr double kMaclaurinLoss = 7.0;  // e^7 = 1100 units of long double's rou
 constexpr double kDoubleMaclaurinLoss = 1.5;  // e^1.5 = 4.5 units of the double's
 constexpr double kAsymptoticModulus = 12.0;
 
-// The Maclaurin series' term factors 1 / ((3k-1) 3k), 1 / (3k (3k+1)), 1 / ((3k-3)(3k-1)) and
-// 1 / ((3k-2) 3k) (DLMF 9.4.1: f = sum 3^k (1/3)_k x^(3k) / (3k)!, g = sum 3^k (2/3)_k x^(3k+1) /
-// (3k+1)! and their derivatives).
+// The Maclaurin series' coefficients (DLMF 9.4.1): f = sum_k f_k x^(3k), g = sum_k g_k x^(3k+1),
+// f_k = 1 / ((2 3)(5 6)...((3k-1) 3k)), g_k = 1 / ((3 4)(6 7)...(3k (3k+1))), and those of their
+// derivatives f' = sum_k 3k f_k x^(3k-1), g' = sum_k (3k+1) g_k x^(3k), each in long double.
 constexpr int kMaclaurinTerms = 48;
-struct MaclaurinFactors {
+struct MaclaurinCoefficients {
     long double f[kMaclaurinTerms]{}, g[kMaclaurinTerms]{}, df[kMaclaurinTerms]{}, dg[kMaclaurinTerms]{};
 };
-constexpr MaclaurinFactors MakeMaclaurinFactors()
+constexpr MaclaurinCoefficients MakeMaclaurinCoefficients()
 {
-    MaclaurinFactors m;
+    MaclaurinCoefficients m;
+    m.f[0] = m.g[0] = m.dg[0] = 1.0L;
     for (int k = 1; k < kMaclaurinTerms; ++k) {
         const long double n = 3.0L * k;
-        m.f[k] = 1.0L / ((n - 1) * n);
-        m.g[k] = 1.0L / (n * (n + 1));
-        m.df[k] = k >= 2 ? 1.0L / ((n - 3) * (n - 1)) : 0.0L;
-        m.dg[k] = 1.0L / ((n - 2) * n);
+        m.f[k] = m.f[k - 1] / ((n - 1) * n);
+        m.g[k] = m.g[k - 1] / (n * (n + 1));
+        m.df[k] = n * m.f[k];
+        m.dg[k] = (n + 1) * m.g[k];
     }
     return m;
 }
-constexpr MaclaurinFactors kMaclaurin = MakeMaclaurinFactors();
+constexpr MaclaurinCoefficients kMaclaurin = MakeMaclaurinCoefficients();
 
 template <class T> T Norm1Of(const std::complex<T>& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
-// Ai = Ai(0) f + Ai'(0) g and its derivative by the Maclaurin series in the arithmetic of T: their
-// terms exceed the value by up to e^(|zeta| + Re zeta), zeta = (2/3) x^(3/2) (e^2.5 at the positive
-// real end of |x| = 1.5, nothing where ph x = +-2pi/3); false where they do not reach the
-// tolerance within the table.
+// Ai = Ai(0) f + Ai'(0) g and its derivative by the Maclaurin series in the arithmetic of T, over
+// the powers of x^3 (one product a term): their terms exceed the value by up to
+// e^(|zeta| + Re zeta), zeta = (2/3) x^(3/2) (e^2.5 at the positive real end of |x| = 1.5, nothing
+// where ph x = +-2pi/3); false where they do not reach the tolerance within the table.
 template <class T> bool MaclaurinSeries(const C& x, AiryValues& out, T tolerance)
 {
     using Z = std::complex<T>;
     const Z z(x.real(), x.imag());
     const Z z3 = z * z * z;
-    Z t = T(1), s = z, dt = z * z / T(2), ds = T(1);
-    Z f = t, g = s, df = dt, dg = ds;
+    Z power = T(1);  // x^(3k)
+    Z f = T(1), g = T(1), df = T(0), dg = T(1);
     for (int k = 1;; ++k) {
         if (k == kMaclaurinTerms) return false;
-        t *= z3 * static_cast<T>(kMaclaurin.f[k]);
-        s *= z3 * static_cast<T>(kMaclaurin.g[k]);
-        if (k >= 2) dt *= z3 * static_cast<T>(kMaclaurin.df[k]);
-        ds *= z3 * static_cast<T>(kMaclaurin.dg[k]);
-        f += t;
-        g += s;
-        if (k >= 2) df += dt;
-        dg += ds;
-        if (Norm1Of(t) + Norm1Of(s) + Norm1Of(dt) + Norm1Of(ds) <
-            tolerance * (Norm1Of(f) + Norm1Of(g) + Norm1Of(df) + Norm1Of(dg)))
-            break;
+        df += static_cast<T>(kMaclaurin.df[k]) * power;  // with x^(3k-3), times x^2 below
+        power = Z(power.real() * z3.real() - power.imag() * z3.imag(),
+                  power.real() * z3.imag() + power.imag() * z3.real());
+        const T fk = static_cast<T>(kMaclaurin.f[k]), gk = static_cast<T>(kMaclaurin.g[k]);
+        f += fk * power;
+        g += gk * power;
+        dg += static_cast<T>(kMaclaurin.dg[k]) * power;
+        // The terms fall from here on (the ratio x^3 / (3k)^2 below 1/2 once they are small).
+        if (Norm1Of(power) * (fk + gk) * T(3 * k + 1) < tolerance * (Norm1Of(f) + Norm1Of(g))) break;
     }
+    // g = x sum g_k x^(3k), f' = x^2 sum 3k f_k x^(3k-3).
+    g *= z;
+    df *= z * z;
     const Z ai = static_cast<T>(kAi0) * f - static_cast<T>(kDAi0) * g;
     const Z dai = static_cast<T>(kAi0) * df - static_cast<T>(kDAi0) * dg;
     out = {C(static_cast<double>(ai.real()), static_cast<double>(ai.imag())),
@@ -261,8 +263,8 @@ namespace {
 // x = -i z / nu on the upper half plane (H2), i z / nu on the lower one (H1).
 C HankelArgument(const C& nu, const C& z)
 {
-    const C iz = z.imag() >= 0 ? C(z.imag(), -z.real()) : C(-z.imag(), z.real());
-    return iz / nu;
+    const C iz = !std::signbit(z.imag()) ? C(z.imag(), -z.real()) : C(-z.imag(), z.real());
+    return Divide(iz, nu);
 }
 
 // Terms of the coefficient sums below this part of the sums are below their rounding.
@@ -285,19 +287,25 @@ struct TurningPoint {
 C PrincipalRoot(const C& z, int n)
 {
     const double phase = std::atan2(z.imag(), z.real()) / n;
-    const double modulus = n == 3 ? std::cbrt(FastAbs(z)) : std::pow(FastAbs(z), 1.0 / n);
+    const double cube = std::cbrt(FastAbs(z));
+    const double modulus = n == 3 ? cube : n == 6 ? std::sqrt(cube) : std::pow(FastAbs(z), 1.0 / n);
     return {modulus * std::cos(phase), modulus * std::sin(phase)};
 }
 
 TurningPoint TurningPointOf(const LongComplex& x)
 {
+    // Quotients in long double as products by the conjugate over the norm (the moduli here stay far
+    // inside the range), without the library's scaling.
+    const auto quotient = [](const LongComplex& a, const LongComplex& b) {
+        return a * std::conj(b) / std::norm(b);
+    };
     const LongComplex u = (1.0L - x) * (1.0L + x);
     // u^(1/2) from the double's root by a step of Newton's method in long double.
     const C sd = std::sqrt(Narrow(u));
     const LongComplex s =
-        sd == 0.0 ? Widen(sd) : Widen(sd) + (u - Widen(sd) * Widen(sd)) / (2.0L * Widen(sd));
+        sd == 0.0 ? Widen(sd) : Widen(sd) + quotient(u - Widen(sd) * Widen(sd), 2.0L * Widen(sd));
     LongComplex h;
-    if (std::abs(u) <= 0.1L) {
+    if (std::norm(u) <= 0.01L) {  // |u| <= 0.1
         // h(u) = sum u^j / (2j + 3) (the closed form cancels by 3/|u|, within long double's
         // margin from here on)
         LongComplex power = 1.0L;
@@ -310,9 +318,9 @@ TurningPoint TurningPointOf(const LongComplex& x)
         }
     } else {
         // atanh s = (1/2) ln((1 + s) / (1 - s)) by the modulus and the phase of the quotient.
-        const LongComplex q = (1.0L + s) / (1.0L - s);
+        const LongComplex q = quotient(1.0L + s, 1.0L - s);
         const LongComplex atanh(0.25L * std::log(std::norm(q)), 0.5L * std::atan2(q.imag(), q.real()));
-        h = (atanh - s) / (s * u);
+        h = quotient(atanh - s, s * u);
     }
     TurningPoint t;
     t.u = Narrow(u);
@@ -323,7 +331,7 @@ TurningPoint TurningPointOf(const LongComplex& x)
     const C third = Product(sixth, sixth);  // (3h/2)^(1/3)
     t.zeta = Product(t.u, Product(third, third));
     t.rootZeta = Product(t.s, third);
-    t.inverseZeta32 = Narrow(1.0L / (1.5L * t.tau));
+    t.inverseZeta32 = Reciprocal(Narrow(1.5L * t.tau));
     t.phi = std::sqrt(2.0) * sixth;  // (4 zeta / u)^(1/4) = 2^(1/2) (3h/2)^(1/6)
     return t;
 }
@@ -368,16 +376,16 @@ int Band(double value, const double* bands, int count, bool upward)
     return i;
 }
 
-// sum_(n < length) row[n] u^n with the powers of u given, and the same of the moduli.
-Polynomial Taylor(const double* row, int length, const C* powers, const double* sizes)
+// sum_(n < length) row[n] u^n with the powers of u given; its rounding is a few units of its
+// leading terms (the series does not cancel within |u| <= 0.5: its size is that of the value).
+Polynomial Taylor(const double* row, int length, const C* powers)
 {
-    double re = 0, im = 0, size = 0;
+    double re = 0, im = 0;
     for (int n = 0; n < length; ++n) {
         re += row[n] * powers[n].real();
         im += row[n] * powers[n].imag();
-        size += std::fabs(row[n]) * sizes[n];
     }
-    return {C(re, im), size};
+    return {C(re, im), Norm1(C(re, im)) + std::fabs(row[0])};
 }
 
 void TaylorSums(const C& nu, const TurningPoint& t, Sums& out)
@@ -385,17 +393,12 @@ void TaylorSums(const C& nu, const TurningPoint& t, Sums& out)
     const double uSize = std::abs(t.u);
     const int(&lengths)[kAiryTaylorTerms] =
         kAiryTaylorLength[Band(uSize, kAiryTaylorU, kAiryTaylorBandsU, false)]
-                         [Band(std::abs(nu), kAiryTaylorNu, kAiryTaylorBandsNu, true)];
+                         [Band(FastAbs(nu), kAiryTaylorNu, kAiryTaylorBandsNu, true)];
     C powers[kAiryTaylorPowers];
-    double sizes[kAiryTaylorPowers];
     powers[0] = 1.0;
-    sizes[0] = 1.0;
     const bool closedFirst = uSize >= kClosedFormFirstModulus;
     const int most = closedFirst ? lengths[1] : std::max(lengths[0], lengths[1]);
-    for (int n = 1; n < most; ++n) {
-        powers[n] = Product(powers[n - 1], t.u);
-        sizes[n] = sizes[n - 1] * uSize;
-    }
+    for (int n = 1; n < most; ++n) powers[n] = Product(powers[n - 1], t.u);
     out = {};
     out.a = 1.0;
     out.d = 1.0;
@@ -411,8 +414,8 @@ void TaylorSums(const C& nu, const TurningPoint& t, Sums& out)
         out.roundB = rounding / std::abs(t.rootZeta);
         out.roundC = rounding * std::abs(t.rootZeta);
     } else {
-        const Polynomial b = Taylor(kAiryTaylorB[0], lengths[0], powers, sizes),
-                         c = Taylor(kAiryTaylorC[0], lengths[0], powers, sizes);
+        const Polynomial b = Taylor(kAiryTaylorB[0], lengths[0], powers),
+                         c = Taylor(kAiryTaylorC[0], lengths[0], powers);
         out.b = b.value;
         out.c = c.value;
         out.roundB = 4.0 * kEpsilon * b.size;
@@ -426,10 +429,10 @@ void TaylorSums(const C& nu, const TurningPoint& t, Sums& out)
         scale = Product(scale, step);
         scaleSize *= stepSize;
         const int length = lengths[k];
-        const Polynomial a = Taylor(kAiryTaylorA[k], length, powers, sizes),
-                         b = Taylor(kAiryTaylorB[k], length, powers, sizes),
-                         c = Taylor(kAiryTaylorC[k], length, powers, sizes),
-                         d = Taylor(kAiryTaylorD[k], length, powers, sizes);
+        const Polynomial a = Taylor(kAiryTaylorA[k], length, powers),
+                         b = Taylor(kAiryTaylorB[k], length, powers),
+                         c = Taylor(kAiryTaylorC[k], length, powers),
+                         d = Taylor(kAiryTaylorD[k], length, powers);
         out.a += Product(a.value, scale);
         out.b += Product(b.value, scale);
         out.c += Product(c.value, scale);
@@ -522,31 +525,45 @@ bool CoefficientSums(const C& nu, const TurningPoint& t, Sums& out)
 
 }  // namespace
 
+namespace {
+
+// (iz or -iz) conj(nu): x times |nu|^2, of the same phase as x, without a division.
+C ScaledHankelArgument(const C& nu, const C& z)
+{
+    const C iz = !std::signbit(z.imag()) ? C(z.imag(), -z.real()) : C(-z.imag(), z.real());
+    return Product(iz, std::conj(nu));
+}
+
+}  // namespace
+
 bool AiryRegion(const C& nu, const C& z)
 {
     if (!(nu.real() > kUniformMinOrder)) return false;
-    const C x = HankelArgument(nu, z);
-    const double r = std::abs(x);
-    return r >= kAiryMinX && r <= kAiryMaxX && std::fabs(std::arg(x)) <= kAiryMaxPhase;
+    const C scaled = ScaledHankelArgument(nu, z);
+    const double norm = std::norm(nu), r = FastAbs(scaled);
+    // kAiryMinX <= |x| <= kAiryMaxX and |ph x| <= kAiryMaxPhase, by x |nu|^2
+    return r >= kAiryMinX * norm && r <= kAiryMaxX * norm && scaled.real() >= std::cos(kAiryMaxPhase) * r;
 }
 
 bool AiryFirstRegion(const C& nu, const C& z)
 {
-    if (!(nu.real() > kUniformMinOrder) || !LargeImaginaryOrder(nu)) return false;
-    const C x = HankelArgument(nu, z);
-    const double r = FastAbs(x);
-    // ph x from the side where x lies past the imaginary axis of w = z/nu, the side of the Stokes
-    // line where Debye's expansion of K leaves out the part that matters
-    const double phase = (z.imag() >= 0 ? 1.0 : -1.0) * std::atan2(x.imag(), x.real());
-    return r >= kAiryFirstMinX && r <= kAiryFirstMaxX && phase >= -kAiryFirstInnerPhase &&
-           phase <= kAiryFirstMaxPhase;
+    if (!(nu.real() > kUniformMinOrder) || !(std::fabs(nu.imag()) > kAiryFirstMinImaginaryOrder))
+        return false;
+    const C scaled = ScaledHankelArgument(nu, z);
+    const double norm = std::norm(nu), r = FastAbs(scaled);
+    // The phase of x from the side where x lies past the imaginary axis of w = z/nu, the side of
+    // the Stokes line where Debye's expansion of K leaves out the part that matters: within
+    // -kAiryFirstInnerPhase to kAiryFirstMaxPhase (|ph x| below pi/2 on either side).
+    const double side = (!std::signbit(z.imag()) ? 1.0 : -1.0) * scaled.imag();
+    return r >= kAiryFirstMinX * norm && r <= kAiryFirstMaxX * norm && scaled.real() > 0 &&
+           side >= -std::sin(kAiryFirstInnerPhase) * r && side <= std::sin(kAiryFirstMaxPhase) * r;
 }
 
 namespace {
 
-// The parts of the expansion at nu and x, kept per thread for the last (nu, x): z and -z share
-// them (the connection formula for I takes K at both), and only the Airy function's argument and
-// the factors of H1 and H2 differ.
+// The parts of the expansion at nu and x, kept per thread for the last (nu, x) within one public
+// evaluation (ForgetAiryExpansion at its start): z and -z share them (the connection formula for I
+// takes K at both), and only the Airy function's argument and the factors of H1 and H2 differ.
 struct Expansion {
     C nu, x;
     bool ok = false;
@@ -560,12 +577,12 @@ thread_local Expansion lastExpansion;
 const Expansion& ExpansionAt(const C& nu, const C& x, const C& z)
 {
     Expansion& e = lastExpansion;
-    if (e.nu == nu && e.x == x) return e;  // (nu = 0, never in the region, until the first)
+    if (e.nu == nu && e.x == x) return e;  // (nu = 0, never in the region, when forgotten)
     e.nu = nu;
     e.x = x;
     const LongComplex zL = Widen(z), nuL = Widen(nu);
     const LongComplex izL =
-        z.imag() >= 0 ? LongComplex(zL.imag(), -zL.real()) : LongComplex(-zL.imag(), zL.real());
+        !std::signbit(z.imag()) ? LongComplex(zL.imag(), -zL.real()) : LongComplex(-zL.imag(), zL.real());
     e.t = TurningPointOf(izL / nuL);
     e.ok = CoefficientSums(nu, e.t, e.sums);
     // nu^(1/3) by its modulus and phase (Re nu > 20)
@@ -575,6 +592,8 @@ const Expansion& ExpansionAt(const C& nu, const C& x, const C& z)
 }
 
 }  // namespace
+
+void ForgetAiryExpansion() { lastExpansion.nu = 0.0; }
 
 bool AiryKPair(const C& nu, const C& z, KPair& out)
 {
@@ -587,7 +606,7 @@ bool AiryKPair(const C& nu, const C& z, KPair& out)
     const C third = e.third, third2 = Product(third, third), third4 = Product(third2, third2);
     // H2 on the upper half plane (the rotation e^(-2pi i/3), the factor e^(pi i/3)), H1 on the
     // lower one (their conjugates).
-    const bool upper = z.imag() >= 0;
+    const bool upper = !std::signbit(z.imag());  // ph z = -pi below the negative real axis: H1
     const double sign = upper ? -1.0 : 1.0;
     const C rotation(-0.5, sign * std::sqrt(3.0) / 2.0);  // e^(+-2pi i/3)
     const C factor(0.5, -sign * std::sqrt(3.0) / 2.0);  // e^(-+pi i/3)

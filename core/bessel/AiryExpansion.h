@@ -32,16 +32,20 @@ bool AiryRegion(const C& nu, const C& z);
 // -kAiryFirstInnerPhase to kAiryFirstMaxPhase on the side where w = z/nu lies past the imaginary
 // axis: the band within the turning point where the recurrence is unstable from every start order
 // (the points where K was a fault before).
-inline constexpr double kAiryFirstMinX = 0.42;
-inline constexpr double kAiryFirstMaxX = 1.0;
+inline constexpr double kAiryFirstMinImaginaryOrder = 5.0;
+inline constexpr double kAiryFirstMinX = 0.45;
+inline constexpr double kAiryFirstMaxX = 0.97;
 inline constexpr double kAiryFirstMaxPhase = 0.2;
-inline constexpr double kAiryFirstInnerPhase = 0.02;
+inline constexpr double kAiryFirstInnerPhase = 0.0;
 bool AiryFirstRegion(const C& nu, const C& z);
 
 // K_nu(z) and K_(nu+1)(z) = (nu/z) K_nu(z) - K'_nu(z) (DLMF 10.29.2) in AiryRegion; false outside
 // it, where the sums of the coefficients do not reach 1e-16, or where their rounding (their terms
 // cancel near x = 1) would exceed about 1e-15.
 bool AiryKPair(const C& nu, const C& z, KPair& out);
+
+// Forgets the expansion's parts kept for z and -z (at the start of each public evaluation).
+void ForgetAiryExpansion();
 
 // K_nu(z) of a small real order at any z != 0, |ph z| <= pi, by the dispatcher's methods
 // (core/bessel/BesselAccurate.cpp): the Airy functions' K_(1/3) and K_(2/3).

@@ -151,6 +151,7 @@ struct OneEvaluation {
         keptSeries.Clear();
         keptSteed.Clear();
         ForgetUniformFailures();
+        ForgetAiryExpansion();
     }
     OneEvaluation(const OneEvaluation&) = delete;
     OneEvaluation& operator=(const OneEvaluation&) = delete;
@@ -385,6 +386,18 @@ bool KAt(const C& nu, const C& z, C& out)
 {
     const C order = nu.real() < 0 ? -nu : nu;
     if (TinyArgumentK(order, z, out)) return true;
+    // K itself of a large complex order about the turning points, where CF2 and K's recurrence
+    // apply (the right half plane and just left of the imaginary axis): Debye's expansion, else the
+    // Airy-type one, which there costs less than they (within I's methods, which keep CF2's work
+    // for CF1 and the other side, only where the recurrence fails, AiryFirstRegion).
+    const bool nearTheAxis = z.real() >= 0 || -2.0 * z.real() <= std::fabs(z.imag());
+    if (LargeImaginaryOrder(order) && nearTheAxis && AiryRegion(order, z)) {
+        KPair k;
+        if (UniformKPair(order, z, k) || AiryKPair(order, z, k)) {
+            out = k.k;
+            return true;
+        }
+    }
     if (z.real() >= 0) {
         KPair k;
         if (!KOfRightHalf(order, z, k)) return false;

@@ -477,8 +477,15 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAgreesWithArb)
             check(region.name, nu, z, failures);
         }
     }
-    // At the turning points themselves, z = +-i nu and z = +-i nu (1 +- 1e-8).
+    // At the turning points themselves, z = +-i nu and z = +-i nu (1 +- 1e-8), and on the negative
+    // real axis within them (Arb's side of it, ph z = pi; the other, -0, is checked by the
+    // family's tests through K').
     int failures = 0;
+    for (int n = 0; n < 100; ++n) {
+        const Complex nu(Uniform(rng, 20.0, 100.0), Uniform(rng, -10.0, 10.0));
+        const double x = -std::abs(nu) * Uniform(rng, 0.4, 1.2);
+        check("on the negative real axis", nu, Complex(x, 0.0), failures);
+    }
     for (int n = 0; n < 100; ++n) {
         const Complex nu(Uniform(rng, 20.0, 100.0), Uniform(rng, -10.0, 10.0));
         for (const double s : {1.0, -1.0})

@@ -36,12 +36,19 @@
 //   I, I': |Im nu| > 2                        long series at |z| <= 14, else I from  LongSeries.cpp, here
 //                                             K (Wronskian, reflection, connection)
 //   I, I': Re nu < 0                          reflection of the order, or the        here,
-//                                             connection where that cancels          ReflectionConnection.cpp
+//                                             connection where that cancels (for     ReflectionConnection.cpp
+//                                             Re nu < -20 near the real axis with K
+//                                             at -z from its continuation)
 //   I, I': |z| <= 4 or |Im z| <= 3            power series, unless it cancels        PowerSeries.cpp
 //   I, I': elsewhere                          CF1 and the Wronskian, or the          Steed.cpp,
 //                                             connection where that cancels          ReflectionConnection.cpp
 //   K, Re nu > 20 away from z = +-i nu        Debye's expansion (|ph(z/nu)| <= pi/2, UniformExpansion.cpp
 //                                             to 2pi/3 off |w| = 1 with checks)
+//   K, Re nu > 20, |Im nu| > 2 about the      Airy-type expansion of H1, H2 (K itself AiryExpansion.cpp
+//     turning points (0.35 <= |x| <= 1.6,     wherever Debye's fails there; within I's
+//     |ph x| <= 1.5, x = -+iz/nu)             methods first in the band past the Stokes
+//                                             line, else where CF2 and the recurrence
+//                                             fail, or the continuation cancels)
 //   K, |Im nu| > 2, |z| >= 20 + |nu|^2/8      Hankel expansion                       HankelExpansion.cpp
 //   K, |Im nu| > 2, |z| <= max(4, |Im nu|)    reflection of two long series (past    LongSeries.cpp
 //                                             it, up to 30, while it does not cancel)
@@ -57,7 +64,7 @@
 //
 // Shared: AccurateDomain.h (the domain, the fault value), AccurateDetail.h (complex helpers,
 // Smith's division), KeptWithinEvaluation.h (results kept within one evaluation), Regions.h (bounds
-// shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h, DebyeCoefficients.h.
+// shared with RealAxis.cpp), HankelSums.h, TemmeGammas.h, DebyeCoefficients.h, AiryCoefficients.h.
 //
 // In more detail:
 //

@@ -17,13 +17,18 @@ with a_j, b_j the Airy coefficients (DLMF 9.7.2). Their negative powers of u can
 script checks it); the explicit sums cancel likewise in floating point near u = 0, which is why
 the expansion takes these series there.
 
-    python3 scripts/airy_coefficients.py > core/bessel/AiryCoefficients.h
+    python3 scripts/airy_coefficients.py > core/bessel/AiryCoefficients.h   (mpmath: python3-mpmath)
     clang-format -i core/bessel/AiryCoefficients.h
 """
+import os
+import sys
 from fractions import Fraction
 from math import factorial
 
 import mpmath
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from debye_coefficients import debye_polynomials  # noqa: E402
 
 K = 7  # A_k, ... for k = 0..K-1
 N = 50  # Taylor terms u^0 .. u^(N-1)
@@ -31,36 +36,8 @@ M = N + 3 * K + 4  # the series' powers carried through the products
 
 
 def debye():
-    def derivative(poly):
-        return {n - 1: c * n for n, c in poly.items() if n > 0}
-
-    def add(*polys):
-        out = {}
-        for poly in polys:
-            for n, c in poly.items():
-                out[n] = out.get(n, Fraction(0)) + c
-        return out
-
-    def times(poly, factor):
-        out = {}
-        for n, c in poly.items():
-            for m, d in factor.items():
-                out[n + m] = out.get(n + m, Fraction(0)) + c * d
-        return out
-
-    def integral(poly):
-        return {n + 1: c / (n + 1) for n, c in poly.items()}
-
-    u = [{0: Fraction(1)}]
-    v = [{0: Fraction(1)}]
-    for k in range(2 * K):
-        uk = u[k]
-        nxt = add(times(derivative(uk), {2: Fraction(1, 2), 4: Fraction(-1, 2)}),
-                  times(integral(times(uk, {0: Fraction(1), 2: Fraction(-5)})), {0: Fraction(1, 8)}))
-        u.append(nxt)
-        v.append(add(nxt, times(add(times(uk, {0: Fraction(1, 2)}), times(derivative(uk), {1: Fraction(1)})),
-                                {3: Fraction(1), 1: Fraction(-1)})))
-    # P_m(y) with U_m(p) = p^m P_m(p^2): the coefficient of p^(m + 2i) is that of y^i.
+    """P_m and Q_m, m = 0..2K: U_m(p) = p^m P_m(p^2), V_m(p) = p^m Q_m(p^2), each as {power: coefficient}."""
+    u, v = debye_polynomials(2 * K + 1)
     P = [{i: poly.get(m + 2 * i, Fraction(0)) for i in range(m + 1)} for m, poly in enumerate(u)]
     Q = [{i: poly.get(m + 2 * i, Fraction(0)) for i in range(m + 1)} for m, poly in enumerate(v)]
     return P, Q

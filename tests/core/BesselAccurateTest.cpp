@@ -450,7 +450,8 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAgreesWithArb)
              return Uniform(rng, 0, 1) < 0.5 ? phase : -phase;
          }},
     };
-    const auto check = [](const char* name, const Complex& nu, const Complex& z, int& failures) {
+    double worst = 0.0;
+    const auto check = [&worst](const char* name, const Complex& nu, const Complex& z, int& failures) {
         for (const Function& f : kFunctions) {
             if (std::string(f.name) == "J") continue;  // J is I at -iz, checked below
             const auto checked = EvaluateChecked([&] { return f.accurate(nu, z); });
@@ -458,6 +459,7 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAgreesWithArb)
             double scale = f.scale(nu, z, reference);
             if (ComplexOrderKZeroRegion(f, {nu, z})) scale = std::max(scale, KReflectionScale(nu, z));
             const Verdict verdict = Judge(checked, reference, scale);
+            worst = std::max(worst, verdict.error);
             if (!verdict.ok && ++failures <= 10) {
                 ADD_FAILURE() << name << ": " << f.name << " nu=" << Show(nu) << " z=" << Show(z) << ": got "
                               << Show(checked.value) << ", Arb " << Show(reference) << ", error "
@@ -476,6 +478,9 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAgreesWithArb)
             if (std::fabs(z.real()) > kMaxRealPart) z.real(std::copysign(kMaxRealPart, z.real()));
             check(region.name, nu, z, failures);
         }
+        std::printf("[ accuracy ] %s, large complex orders: max %.1e over %d points\n", region.name, worst,
+                    300);
+        worst = 0.0;
     }
     // At the turning points themselves, z = +-i nu and z = +-i nu (1 +- 1e-8), and on the negative
     // real axis within them (Arb's side of it, ph z = pi; the other, -0, is checked by the
@@ -486,6 +491,8 @@ TEST(AccurateBessel, NearTheImaginaryAxisAtLargeComplexOrdersAgreesWithArb)
         const double x = -std::abs(nu) * Uniform(rng, 0.4, 1.2);
         check("on the negative real axis", nu, Complex(x, 0.0), failures);
     }
+    std::printf("[ accuracy ] at the turning points and on the negative real axis within them: max %.1e\n",
+                worst);
     for (int n = 0; n < 100; ++n) {
         const Complex nu(Uniform(rng, 20.0, 100.0), Uniform(rng, -10.0, 10.0));
         for (const double s : {1.0, -1.0})

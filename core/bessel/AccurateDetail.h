@@ -27,6 +27,7 @@ inline bool LargeImaginaryOrder(const C& nu) { return std::fabs(nu.imag()) > kLa
 
 // |re| + |im|: within a factor sqrt(2) of the modulus, enough for stopping tests.
 inline double Norm1(const C& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
+inline long double Norm1(const LongComplex& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
 
 // |z| as the square root of |z|^2 where that lies well inside the double range (within an ulp
 // or so of the library's modulus, and without its scaling), else the library's modulus.

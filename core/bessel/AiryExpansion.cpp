@@ -99,8 +99,6 @@ constexpr MaclaurinCoefficients MakeMaclaurinCoefficients()
 }
 constexpr MaclaurinCoefficients kMaclaurin = MakeMaclaurinCoefficients();
 
-template <class T> T Norm1Of(const std::complex<T>& z) { return std::fabs(z.real()) + std::fabs(z.imag()); }
-
 // Ai = Ai(0) f + Ai'(0) g and its derivative by the Maclaurin series in the arithmetic of T, over
 // the powers of x^3 (one product a term): their terms exceed the value by up to
 // e^(|zeta| + Re zeta), zeta = (2/3) x^(3/2) (e^2.5 at the positive real end of |x| = 1.5, nothing
@@ -122,7 +120,7 @@ template <class T> bool MaclaurinSeries(const C& x, AiryValues& out, T tolerance
         g += gk * power;
         dg += static_cast<T>(kMaclaurin.dg[k]) * power;
         // The terms fall from here on (the ratio x^3 / (3k)^2 below 1/2 once they are small).
-        if (Norm1Of(power) * (fk + gk) * T(3 * k + 1) < tolerance * (Norm1Of(f) + Norm1Of(g))) break;
+        if (Norm1(power) * (fk + gk) * T(3 * k + 1) < tolerance * (Norm1(f) + Norm1(g))) break;
     }
     // g = x sum g_k x^(3k), f' = x^2 sum 3k f_k x^(3k-3).
     g *= z;
@@ -314,7 +312,7 @@ TurningPoint TurningPointOf(const LongComplex& x)
             power *= u;
             const LongComplex term = power / (2.0L * j + 3.0L);
             h += term;
-            if (std::fabs(term.real()) + std::fabs(term.imag()) <= 1e-21L) break;
+            if (Norm1(term) <= 1e-21L) break;
         }
     } else {
         // atanh s = (1/2) ln((1 + s) / (1 - s)) by the modulus and the phase of the quotient.

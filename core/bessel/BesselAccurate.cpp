@@ -181,8 +181,7 @@ bool KAt(const C& nu, const C& z, C& out);
 // The connection formula's K at -z from K's continuation (KAt) where CF2 there does not converge
 // (near the real axis), for Re nu < -20 within the turning points, where the reflection of the
 // order cancels: false where K fails there, its order a + 1 leaves the domain, or the formula's
-// own terms cancel by more than kConnectionCancellation.
-constexpr double kConnectionCancellation = 16.0;
+// own terms cancel by more than kConnectionCancellation (ReflectionConnection.h).
 bool ConnectionFromContinuation(const C& nu, const C& a, const C& z, const KPair& pair, IValues& out)
 {
     KPair opposite;

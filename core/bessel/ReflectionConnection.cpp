@@ -75,7 +75,6 @@ void ConnectionIFrom(const C& nu, const C& a, const C& z, const KPair& pair, con
 
 // The connection formula tried before the other methods where ConnectionPredicted says they
 // cancel: false when K fails or when its own terms cancel by more than kConnectionCancellation.
-constexpr double kConnectionCancellation = 16.0;
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out)
 {
     // K at z and at -z both start with CF2 at the reduced order (as in ComputeKOfRightHalf, KRecurrence.cpp)

@@ -28,7 +28,11 @@ bool ConnectionI(const C& nu, const C& a, const C& z, const KPair& pair, IValues
 // The same with K_a, K_(a+1) at -z given (opposite); size as for ConnectionI.
 void ConnectionIFrom(const C& nu, const C& a, const C& z, const KPair& pair, const KPair& opposite,
                      IValues& out, double* size = nullptr);
-// The connection formula tried first, with CF2 at z and -z run at once; false when it cancels.
+// The most the connection formula's two terms may exceed I by where it is tried before the other
+// methods (or, for K at -z from K's continuation, in their place): beyond, it cancels.
+inline constexpr double kConnectionCancellation = 16.0;
+// The connection formula tried first, with CF2 at z and -z run at once; false when it cancels
+// (kConnectionCancellation).
 bool ConnectionFirst(const C& nu, const C& a, const C& z, IValues& out);
 
 // I and I' of Re nu > 20 by the uniform expansions, or by the connection formula from their K at
